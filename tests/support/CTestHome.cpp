@@ -10,6 +10,8 @@ void CTestHome::SetUp() {
     m_dir = std::make_unique<QTemporaryDir>();
     ASSERT_TRUE(m_dir->isValid());
     qputenv("QUARRYBOOK_HOME", m_dir->path().toLocal8Bit());
+    // Caches (the record view's images) stay inside the test's folder too.
+    qputenv("XDG_CACHE_HOME", m_dir->filePath(QStringLiteral("cache")).toLocal8Bit());
     ResetHomeFolder();
     CUserInterface::Install(&ui);
 }
@@ -19,6 +21,7 @@ void CTestHome::TearDown() {
     EXPECT_EQ(ui.waitDepth, 0) << "wait cursor left on";
     EXPECT_TRUE(ui.AllAnswersUsed()) << "scripted answers left over";
     qunsetenv("QUARRYBOOK_HOME");
+    qunsetenv("XDG_CACHE_HOME");
     ResetHomeFolder();
     m_dir.reset();
 }

@@ -9,7 +9,8 @@
 #include <memory>
 
 // Base fixture for every test that touches files or the user: each test gets a fresh temporary
-// home folder (QUARRYBOOK_HOME) and a fresh scripted user interface, both undone afterwards.
+// home folder (QUARRYBOOK_HOME, with the user's cache folder XDG_CACHE_HOME inside it) and a fresh
+// scripted user interface, both undone afterwards.
 // Subclasses that override SetUp/TearDown call the base versions.
 class CTestHome : public ::testing::Test {
 protected:
