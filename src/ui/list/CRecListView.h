@@ -65,6 +65,11 @@ public:
     // Opens the record view of a loaded record, then updates the list as after an edit; a record
     // that is not loaded does nothing.
     void ViewRecord(quint32 id);
+    // Opens the record editor on a loaded record, then updates the list as after an edit.
+    void EditRecord(quint32 id);
+    // Opens the log editor on a loaded record with a requested log type (2 found, 3 not found, 0
+    // the record's own), then updates the list.
+    void EditLog(quint32 id, int requestedType);
     // The show-record request of a plug-in that stored a record: the queue is reset and the
     // record's view opens.
     void ShowRecord(quint32 id);
@@ -162,6 +167,9 @@ private:
     void OnClearFilters();
     void OnClearBookmarks();
     void OnPluginListCommand(int role);
+    // New Record, or Mark Waypoint with the position of a role 6 plug-in: a new record in the
+    // record editor, added to the list when stored.
+    void OnNewRecord(bool markWaypoint);
     // After the view or an editor closed: reload when a plug-in changed the database, else copy
     // the changed record into its summary and filter again; the record is selected again.
     void UpdateAfterEdit(quint32 id, const CCacheRecord& record, bool changed);

@@ -5,9 +5,12 @@
 #include "db/CCacheDbManager.h"
 #include "db/CCacheRecord.h"
 #include "db/CWriteBatch.h"
+#include "editors/CLogEditor.h"
 #include "plugins/CPluginMgr.h"
 #include "settings/CAppSettings.h"
 #include "travelbugs/CBugInventory.h"
+#include "ui/editors/CLogEditDlg.h"
+#include "ui/editors/CRecEditDlg.h"
 #include "ui/list/CRecListModel.h"
 #include "ui/recordview/CRecViewWnd.h"
 #include "util/CUserInterface.h"
@@ -34,7 +37,17 @@ bool CRecListView::CommandState(CommandId id, bool& enabled) {
         enabled = true;
         return true;
     case CommandId::ViewRecord:
+    case CommandId::EditRecord:
+    case CommandId::LogFound:
+    case CommandId::LogNotFound:
+    case CommandId::EditLog:
         enabled = databaseReady && SelectedSummary() != nullptr;
+        return true;
+    case CommandId::NewRecord:
+        enabled = m_db != nullptr;
+        return true;
+    case CommandId::MarkWaypoint:
+        enabled = databaseReady && CPluginMgr::Global().CountForRole(kRoleMarkWaypoint) >= 1;
         return true;
     case CommandId::SetAsCenter: {
         const CRecordSummary* summary = SelectedSummary();
@@ -64,12 +77,6 @@ bool CRecListView::CommandState(CommandId id, bool& enabled) {
     case CommandId::EditColumns:
     case CommandId::BugInventory:
     case CommandId::Preferences:
-    case CommandId::NewRecord:
-    case CommandId::MarkWaypoint:
-    case CommandId::EditRecord:
-    case CommandId::LogFound:
-    case CommandId::LogNotFound:
-    case CommandId::EditLog:
     case CommandId::MoveRecord:
         enabled = false;
         return true;
@@ -91,6 +98,24 @@ bool CRecListView::HandleCommand(CommandId id) {
         break;
     case CommandId::ViewRecord:
         ViewRecord(SelectedSummary()->id);
+        break;
+    case CommandId::EditRecord:
+        EditRecord(SelectedSummary()->id);
+        break;
+    case CommandId::LogFound:
+        EditLog(SelectedSummary()->id, CLogEditor::kFound);
+        break;
+    case CommandId::LogNotFound:
+        EditLog(SelectedSummary()->id, CLogEditor::kNotFound);
+        break;
+    case CommandId::EditLog:
+        EditLog(SelectedSummary()->id, 0);
+        break;
+    case CommandId::NewRecord:
+        OnNewRecord(false);
+        break;
+    case CommandId::MarkWaypoint:
+        OnNewRecord(true);
         break;
     case CommandId::DeleteRecord:
         OnDeleteRecord();
@@ -154,6 +179,73 @@ void CRecListView::ViewRecord(quint32 id) {
         modified = view.Modified();
     }
     UpdateAfterEdit(id, record, modified);
+}
+
+void CRecListView::EditRecord(quint32 id) {
+    if (!m_db || id == 0 || m_list.IndexInLoaded(id) < 0)
+        return;
+    BusyScope busy(*this);
+    CCacheRecord record;
+    if (!m_db->LoadRecord(id, record))
+        return;
+    bool changed = false;
+    {
+        CRecEditDlg editor(*m_db, record, false, this);
+        changed = editor.Run() == 1 || editor.Stored();
+    }
+    UpdateAfterEdit(id, record, changed);
+}
+
+void CRecListView::EditLog(quint32 id, int requestedType) {
+    if (!m_db || id == 0 || m_list.IndexInLoaded(id) < 0)
+        return;
+    BusyScope busy(*this);
+    CCacheRecord record;
+    if (!m_db->LoadRecord(id, record))
+        return;
+    bool changed = false;
+    {
+        CLogEditDlg editor(*m_db, record, requestedType, this);
+        changed = editor.Run() == 1;
+    }
+    UpdateAfterEdit(id, record, changed);
+}
+
+void CRecListView::OnNewRecord(bool markWaypoint) {
+    if (!m_db)
+        return;
+    double lat = kNoCoordinate;
+    double lon = kNoCoordinate;
+    CPluginMgr& plugins = CPluginMgr::Global();
+    if (markWaypoint) {
+        plugins.ResetQueue();
+        if (plugins.Invoke(kRoleMarkWaypoint) == 0)
+            return;
+        plugins.GetCoordinates(lat, lon);
+    }
+    CCacheRecord record(true);
+    record.lat = lat;
+    record.lon = lon;
+    record.cid = m_list.CategoryId() == kAllCategoryId ? 0 : m_list.CategoryId();
+    bool stored = false;
+    {
+        CRecEditDlg editor(*m_db, record, !HasCoordinates(lat, lon), this);
+        stored = editor.Run() == 1 || editor.Stored();
+    }
+    setUpdatesEnabled(false);
+    if (plugins.TakeChanged()) {
+        Reload();
+    } else if (stored && record.id != 0) {
+        m_list.NewSummaryFromRecord(record);
+        m_list.ApplyFilters();
+        SetRowCount(m_list.VisibleCount());
+        if (m_list.VisibleCount() > 0)
+            ApplyColumnWidths();
+    }
+    if (record.id != 0)
+        SelectRecord(record.id);
+    setUpdatesEnabled(true);
+    viewport()->update();
 }
 
 void CRecListView::UpdateAfterEdit(quint32 id, const CCacheRecord& record, bool changed) {

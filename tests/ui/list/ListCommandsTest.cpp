@@ -196,12 +196,12 @@ TEST_F(ListCommandsTest, CommandsWithoutTheirDialogsAreDisabled) {
     Start();
     Frame()->UpdateCommandStates();
     for (CommandId id : {CommandId::MoveRecords, CommandId::SelectDatabase, CommandId::EditFilters,
-                         CommandId::Preferences, CommandId::NewRecord, CommandId::MarkWaypoint})
+                         CommandId::Preferences, CommandId::MarkWaypoint})
         EXPECT_FALSE(Frame()->Action(id)->isEnabled()) << int(id);
     for (CommandId id :
          {CommandId::RecordCount, CommandId::DeleteRecords, CommandId::PurgeInactive,
           CommandId::CompactDatabase, CommandId::ClearFilters, CommandId::ClearBookmarks,
-          CommandId::BugViewLog, CommandId::BugClearLog, CommandId::About})
+          CommandId::BugViewLog, CommandId::BugClearLog, CommandId::About, CommandId::NewRecord})
         EXPECT_TRUE(Frame()->Action(id)->isEnabled()) << int(id);
 
     Run(CommandId::BugViewLog);

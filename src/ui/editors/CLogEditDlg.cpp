@@ -1,0 +1,45 @@
+#include "ui/editors/CLogEditDlg.h"
+
+#include "ui/editors/CLogNotesPage.h"
+#include "ui/editors/CLogTimePage.h"
+
+const QString CLogEditDlg::kHelpTopic = QStringLiteral("editing_cache_notes");
+
+CLogEditDlg::CLogEditDlg(CCacheDb& db, CCacheRecord& record, int requestedType, QWidget* parent)
+    : CPropertySheetEx(QStringLiteral("Edit Log Notes"), parent),
+      m_editor(db, record, requestedType), m_notes(new CLogNotesPage(*this)),
+      m_time(new CLogTimePage(*this)) {
+    AddPage(m_notes);
+    AddPage(m_time);
+    SetHelpTopic(kHelpTopic);
+    resize(420, 480);
+}
+
+CLogEditDlg::~CLogEditDlg() = default;
+
+int CLogEditDlg::Run() {
+    m_editor.Begin();
+    m_result = 0;
+    const int sheetResult = DoModal();
+    if (m_result == 1)
+        return 1;
+    return m_editor.FinishCancelled(sheetResult);
+}
+
+void CLogEditDlg::ShowLogType() {
+    m_notes->ShowLogType();
+}
+
+void CLogEditDlg::accept() {
+    if (!UpdateActivePage())
+        return;
+    if (!m_editor.ConfirmNoneLog()) {
+        // Answered No: the log stays, as a Note.
+        ShowLogType();
+        return;
+    }
+    if (m_editor.StoreOnOk() == 0)
+        return; // reported; the edits stay on the pages
+    m_result = 1;
+    EndSheet(QDialog::Accepted);
+}

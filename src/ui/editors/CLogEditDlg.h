@@ -1,0 +1,42 @@
+#pragma once
+
+#include "editors/CLogEditor.h"
+#include "ui/framework/CPropertySheetEx.h"
+
+class CCacheDb;
+class CCacheRecord;
+class CLogNotesPage;
+class CLogTimePage;
+
+// "Edit Log Notes": the user's own log of a cache on the pages "Log" (notes and type) and "Time"
+// (start and end of the hunt). OK from either page first asks before a log of type None clears
+// everything, then stores the log with the find actions of the preferences; a save that fails
+// keeps the sheet open with the user's edits.
+class CLogEditDlg : public CPropertySheetEx {
+    Q_OBJECT
+public:
+    static const QString kHelpTopic;
+
+    // `requestedType`: 2 for "Log Found", 3 for "Log Not Found", 0 to keep the record's type.
+    CLogEditDlg(CCacheDb& db, CCacheRecord& record, int requestedType, QWidget* parent = nullptr);
+    ~CLogEditDlg() override;
+
+    // Runs the sheet: 1 when the record's list row and page must be refreshed (the log was
+    // stored, or the travel bug flag changed meanwhile), anything else otherwise.
+    int Run();
+
+    CLogEditor& Editor() { return m_editor; }
+    CLogNotesPage* NotesPage() const { return m_notes; }
+    CLogTimePage* TimePage() const { return m_time; }
+    // The Log page shows the working log type again (after a time was set, for example).
+    void ShowLogType();
+
+public slots:
+    void accept() override;
+
+private:
+    CLogEditor m_editor;
+    CLogNotesPage* m_notes;
+    CLogTimePage* m_time;
+    int m_result = 0;
+};
