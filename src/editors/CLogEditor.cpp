@@ -4,6 +4,7 @@
 #include "editors/EditorText.h"
 #include "editors/LogTemplate.h"
 #include "settings/CAppSettings.h"
+#include "travelbugs/CBugInventory.h"
 #include "util/CUserInterface.h"
 #include "util/CVoiceNotes.h"
 
@@ -54,11 +55,15 @@ void CLogEditor::ClearTime(bool end) {
     (end ? m_end : m_start) = 0;
 }
 
-void CLogEditor::NoteBugMoved(const QString& bugName, bool grabbed) {
-    m_notes += QStringLiteral("\r\n- Bug \"%1\" %2")
-                   .arg(bugName, grabbed ? QStringLiteral("taken") : QStringLiteral("dropped"));
-    if (m_type == kNone)
-        m_type = kNote;
+void CLogEditor::NoteBugMoved(const CBugRecord& bug, bool taken) {
+    // The log line names the cache; the note goes to a copy that carries the working log, so
+    // that a later Cancel leaves the record as it is stored.
+    CCacheRecord cache = m_record;
+    cache.log_notes = m_notes;
+    cache.log_type = m_type;
+    CBugInventory::Global().LogTransfer(bug, &cache, taken);
+    m_notes = cache.log_notes;
+    m_type = cache.log_type;
 }
 
 bool CLogEditor::ConfirmNoneLog() {

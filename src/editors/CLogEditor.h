@@ -6,6 +6,7 @@
 #include <QString>
 #include <QtGlobal>
 
+class CBugRecord;
 class CCacheDb;
 
 // The log editor's working copy of a record's user log (type, notes, start and end time) and the
@@ -41,9 +42,10 @@ public:
     void SetTime(bool end, Timestamp time);
     // A time was cleared; the type stays.
     void ClearTime(bool end);
-    // A travel bug was taken from the cache or dropped into it: a line is added to the notes and a
-    // log of type None becomes a Note.
-    void NoteBugMoved(const QString& bugName, bool grabbed);
+    // A travel bug was taken from the cache or dropped into it: the movement is written to the
+    // travel bug log, a line is added to the working notes and a log of type None becomes a Note.
+    // The record itself is not changed until OK.
+    void NoteBugMoved(const CBugRecord& bug, bool taken);
 
     // The sheet is confirmed from the Log or Time tab. A log of type None with something to clear
     // (notes, a time, a voice note) asks kClearQuestion: No turns the log into a Note and returns

@@ -12,11 +12,22 @@
 #include <QLocale>
 #include <QRegularExpression>
 
+#include <unistd.h>
+
 namespace {
 constexpr qint64 MsecsPerDay = 24LL * 60 * 60 * 1000;
 
 // Milliseconds between two local times as the wall clock shows them, so that a change to or
 // from summer time in between does not move the overdue day by an hour.
+// Whether the log is missing, empty or ends with a line feed.
+bool LogEndsWithLineEnd(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() == 0)
+        return true;
+    char last = '\n';
+    return file.seek(file.size() - 1) && file.getChar(&last) && last == '\n';
+}
+
 qint64 WallClockMsecs(const QDateTime& from, const QDateTime& to) {
     const QDateTime a(from.date(), from.time(), Qt::UTC);
     const QDateTime b(to.date(), to.time(), Qt::UTC);
@@ -79,10 +90,15 @@ QString CBugInventory::LogLine(const CBugRecord& bug, const CCacheRecord* cache,
 }
 
 void CBugInventory::LogTransfer(const CBugRecord& bug, CCacheRecord* cache, bool taken) {
-    const QString line = LogLine(bug, cache, taken, QDateTime::currentDateTime());
+    QString line = LogLine(bug, cache, taken, QDateTime::currentDateTime());
+    // A line cut short by a crash or a full disk is ended first, so that every line after it
+    // stands on its own.
+    if (!LogEndsWithLineEnd(m_logPath))
+        line.prepend(QLatin1Char('\n'));
     bool written = false;
     if (auto file = OpenTextFile(m_logPath, QStringLiteral("a"))) {
-        written = WriteText(file.get(), line);
+        // The line goes to the disk whole before the movement is reported.
+        written = WriteText(file.get(), line) && file->flush() && ::fsync(file->handle()) == 0;
         file->close();
         written = written && file->error() == QFileDevice::NoError;
     }

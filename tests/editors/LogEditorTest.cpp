@@ -6,6 +6,7 @@
 #include "db/CWaypointBug.h"
 #include "editors/CLogEditor.h"
 #include "settings/CAppSettings.h"
+#include "travelbugs/CBugInventory.h"
 #include "util/CVoiceNotes.h"
 
 #include <QFile>
@@ -167,13 +168,28 @@ TEST_F(LogEditorTest, TimesBugsAndTypingTurnNoneIntoNote) {
     editor.NotesTyped();
     EXPECT_EQ(editor.m_type, CLogEditor::kNote);
 
+    // A bug moved: the travel bug log gets its line, the working notes the movement, and the
+    // record stays as stored until OK.
+    CBugInventory inventory;
+    ASSERT_TRUE(inventory.Open(Home()));
+    CBugInventory::SetGlobal(&inventory);
     editor.m_type = CLogEditor::kNone;
     editor.m_notes = QStringLiteral("Nice walk");
-    editor.NoteBugMoved(QStringLiteral("Rusty"), true);
-    editor.NoteBugMoved(QStringLiteral("Dusty"), false);
+    CBugRecord rusty;
+    rusty.name = QStringLiteral("Rusty");
+    rusty.tb_num = QStringLiteral("TB1");
+    editor.NoteBugMoved(rusty, true);
+    rusty.name = QStringLiteral("Dusty");
+    editor.NoteBugMoved(rusty, false);
+    CBugInventory::SetGlobal(nullptr);
     EXPECT_EQ(editor.m_notes,
               QStringLiteral("Nice walk\r\n- Bug \"Rusty\" taken\r\n- Bug \"Dusty\" dropped"));
     EXPECT_EQ(editor.m_type, CLogEditor::kNote);
+    EXPECT_TRUE(record.log_notes.isEmpty());
+    const QList<QByteArray> lines = ReadFile("TravelBugs.txt").split('\n');
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_TRUE(lines[0].contains("Took \"Rusty\" (TB1, serial=) from \"Old Mill\" (GC12AB)"));
+    EXPECT_TRUE(lines[1].contains("Dropped \"Dusty\""));
 }
 
 TEST_F(LogEditorTest, AutoInsertTakesTheTemplateAndCountsAFind) {

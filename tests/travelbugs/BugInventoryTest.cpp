@@ -362,7 +362,8 @@ TEST_F(BugInventoryTest, WarnsAfterEveryLineOnceTheLogExceeds30KB) {
     const CBugRecord bug = MakeBug("Frog", "TB5", "55");
     const qint64 lineSize =
         CBugInventory::LogLine(bug, nullptr, true, QDateTime::currentDateTime()).toUtf8().size();
-    WriteFile("TravelBugs.txt", QByteArray(CBugInventory::LogWarningSize - lineSize, 'x'));
+    WriteFile("TravelBugs.txt",
+              QByteArray(CBugInventory::LogWarningSize - lineSize - 1, 'x') + '\n');
 
     inventory.LogTransfer(bug, nullptr, true);
     ASSERT_EQ(inventory.GetLogSize(), CBugInventory::LogWarningSize);
@@ -428,4 +429,14 @@ TEST_F(BugInventoryTest, CompactKeepsTheBugs) {
     EXPECT_EQ(inventory.CountBugs(), 1);
     inventory.Close();
     EXPECT_FALSE(inventory.Compact());
+}
+
+TEST_F(BugInventoryTest, LineCutShortByACrashIsEndedBeforeTheNextOne) {
+    WriteFile("TravelBugs.txt", "[[1/1/26 10:00:00]] Grabbed \"Frog\" (TB5, ser");
+    inventory.LogTransfer(MakeBug("Toad", "TB6", "66"), nullptr, true);
+    const QList<QByteArray> lines = ReadFile("TravelBugs.txt").split('\n');
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_EQ(lines[0], "[[1/1/26 10:00:00]] Grabbed \"Frog\" (TB5, ser");
+    EXPECT_TRUE(lines[1].endsWith("Grabbed \"Toad\" (TB6, serial=66)"));
+    EXPECT_TRUE(lines[2].isEmpty());
 }

@@ -2,15 +2,18 @@
 
 #include "ui/editors/CLogNotesPage.h"
 #include "ui/editors/CLogTimePage.h"
+#include "ui/travelbugs/CLogBugsPage.h"
 
 const QString CLogEditDlg::kHelpTopic = QStringLiteral("editing_cache_notes");
 
 CLogEditDlg::CLogEditDlg(CCacheDb& db, CCacheRecord& record, int requestedType, QWidget* parent)
     : CPropertySheetEx(QStringLiteral("Edit Log Notes"), parent),
       m_editor(db, record, requestedType), m_notes(new CLogNotesPage(*this)),
-      m_time(new CLogTimePage(*this)) {
+      m_time(new CLogTimePage(*this)),
+      m_bugs(new CLogBugsPage(m_editor, [this] { m_notes->ShowWorkingLog(); })) {
     AddPage(m_notes);
     AddPage(m_time);
+    AddPage(m_bugs);
     SetHelpTopic(kHelpTopic);
     resize(420, 480);
 }
@@ -33,7 +36,10 @@ void CLogEditDlg::ShowLogType() {
 void CLogEditDlg::accept() {
     if (!UpdateActivePage())
         return;
-    if (!m_editor.ConfirmNoneLog()) {
+    // The question before a None log clears everything belongs to the Log and Time tabs; the
+    // other tabs confirm directly.
+    const bool logOrTime = ActivePage() == m_notes || ActivePage() == m_time;
+    if (logOrTime && !m_editor.ConfirmNoneLog()) {
         // Answered No: the log stays, as a Note.
         ShowLogType();
         return;

@@ -5,13 +5,15 @@
 
 class CCacheDb;
 class CCacheRecord;
+class CLogBugsPage;
 class CLogNotesPage;
 class CLogTimePage;
 
-// "Edit Log Notes": the user's own log of a cache on the pages "Log" (notes and type) and "Time"
-// (start and end of the hunt). OK from either page first asks before a log of type None clears
-// everything, then stores the log with the find actions of the preferences; a save that fails
-// keeps the sheet open with the user's edits.
+// "Edit Log Notes": the user's own log of a cache on the pages "Log" (notes and type), "Time"
+// (start and end of the hunt) and "Bugs" (the travel bugs taken from the cache or left in it). OK
+// from either page first asks before a log of type None clears everything, then stores the log with
+// the find actions of the preferences; a save that fails keeps the sheet open with the user's
+// edits.
 class CLogEditDlg : public CPropertySheetEx {
     Q_OBJECT
 public:
@@ -28,6 +30,7 @@ public:
     CLogEditor& Editor() { return m_editor; }
     CLogNotesPage* NotesPage() const { return m_notes; }
     CLogTimePage* TimePage() const { return m_time; }
+    CLogBugsPage* BugsPage() const { return m_bugs; }
     // The Log page shows the working log type again (after a time was set, for example).
     void ShowLogType();
 
@@ -38,5 +41,6 @@ private:
     CLogEditor m_editor;
     CLogNotesPage* m_notes;
     CLogTimePage* m_time;
+    CLogBugsPage* m_bugs;
     int m_result = 0;
 };

@@ -57,6 +57,13 @@ void CLogNotesPage::ShowLogType() {
     m_notes->SetCountsFind(editor.CountsFind());
 }
 
+void CLogNotesPage::ShowWorkingLog() {
+    m_filled = false; // the text shown is the working text already: no typing to react to
+    m_notes->SetText(m_sheet.Editor().m_notes);
+    m_filled = true;
+    ShowLogType();
+}
+
 void CLogNotesPage::OnTypePicked(int index) {
     CLogEditor& editor = m_sheet.Editor();
     editor.m_type = index;

@@ -19,6 +19,8 @@ public:
     bool OnKillActive() override;
     // Shows the working log type.
     void ShowLogType();
+    // Shows the working notes and log type (after a travel bug moved, for example).
+    void ShowWorkingLog();
 
     CMenuTextEdit* NotesEdit() const { return m_notes; }
     QComboBox* TypeList() const { return m_type; }

@@ -13,6 +13,7 @@
 #include "ui/editors/CRecEditDlg.h"
 #include "ui/list/CRecListModel.h"
 #include "ui/recordview/CRecViewWnd.h"
+#include "ui/travelbugs/CBugInventoryDlg.h"
 #include "util/CUserInterface.h"
 
 #include <QSet>
@@ -29,6 +30,7 @@ bool CRecListView::CommandState(CommandId id, bool& enabled) {
     case CommandId::ClearBookmarks:
     case CommandId::CompactDatabase:
     case CommandId::ClearFilters:
+    case CommandId::BugInventory:
     case CommandId::BugViewLog:
     case CommandId::BugClearLog:
     case CommandId::DeleteRecord:
@@ -75,7 +77,6 @@ bool CRecListView::CommandState(CommandId id, bool& enabled) {
     case CommandId::EditFilters:
     case CommandId::EditCategories:
     case CommandId::EditColumns:
-    case CommandId::BugInventory:
     case CommandId::Preferences:
     case CommandId::MoveRecord:
         enabled = false;
@@ -141,6 +142,11 @@ bool CRecListView::HandleCommand(CommandId id) {
     case CommandId::ClearBookmarks:
         OnClearBookmarks();
         break;
+    case CommandId::BugInventory: {
+        CBugInventoryDlg inventory(false, this);
+        inventory.DoModal();
+        break;
+    }
     case CommandId::BugViewLog:
         CBugInventory::Global().ViewLog();
         break;
