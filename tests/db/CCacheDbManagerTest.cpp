@@ -2,6 +2,7 @@
 
 #include "db/CCacheDb.h"
 #include "db/CCacheDbManager.h"
+#include "db/CDatabaseChoice.h"
 #include "settings/CAppSettings.h"
 #include "util/CVoiceNotes.h"
 
@@ -260,4 +261,46 @@ TEST_F(CCacheDbManagerTest, CurrentDatabaseFallsBackToDefault) {
         EXPECT_EQ(shown, c.messages);
         manager->ReleaseDb(db);
     }
+}
+
+// "New" and "Rename" of the database chooser: hostile and duplicate names are refused with the
+// chooser's messages and never reach outside the folder or overwrite a file.
+TEST_F(CCacheDbManagerTest, ChooserRefusesDuplicateAndEmptyNames) {
+    ASSERT_TRUE(CDatabaseChoice::Create("Default"));
+    ASSERT_TRUE(CDatabaseChoice::Create("Walks"));
+    struct Case {
+        const char* name;
+        const char* message; // nullptr: created
+        const char* file;
+    };
+    const Case cases[] = {
+        {"default", "That database already exists.", nullptr},
+        {"WALKS", "That database already exists.", nullptr},
+        {"Wa.lk-s", "That database already exists.", nullptr},
+        {"..", "Error creating new database.", nullptr},
+        {"/", "Error creating new database.", nullptr},
+        {"\\", "Error creating new database.", nullptr},
+        {"../../etc/x", nullptr, "etcx"},
+        {"Tom's \"best\"", nullptr, "Tom's \"best\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui.Clear();
+        EXPECT_EQ(CDatabaseChoice::Create(QString::fromUtf8(c.name)), c.message == nullptr);
+        if (c.message)
+            EXPECT_EQ(ui.Texts().value(0), QString::fromUtf8(c.message));
+        else
+            EXPECT_TRUE(QFile::exists(Path("DB_Files/" + QString::fromUtf8(c.file))));
+    }
+    // Nothing was written beside the folder.
+    EXPECT_FALSE(Entries("").contains("etc"));
+    EXPECT_FALSE(QDir(Home()).exists("../etc/x"));
+
+    ui.Clear();
+    EXPECT_FALSE(CDatabaseChoice::Rename("Walks", "DEFAULT"));
+    EXPECT_EQ(ui.Texts(), QStringList({"That database already exists."}));
+    EXPECT_TRUE(CDatabaseChoice::Rename("Walks", "Walks"));
+    EXPECT_TRUE(CDatabaseChoice::Rename("Walks", "Hikes"));
+    EXPECT_EQ(CDatabaseChoice::Names(),
+              QStringList({"Default", "etcx", "Hikes", "Tom's \"best\""}));
 }

@@ -1,6 +1,7 @@
 #include "CTestHome.h"
 
 #include "settings/COptionList.h"
+#include "settings/COptionListEditor.h"
 
 #include <QDir>
 #include <QFile>
@@ -166,4 +167,33 @@ TEST_F(OptionListTest, AFileThatCannotBeWrittenIsLeftAloneSilently) {
     EXPECT_EQ(Items(types), QStringList{"Mine"});
     EXPECT_TRUE(QFileInfo(Path("CacheTypes.txt")).isDir());
     EXPECT_TRUE(ui.messages.empty());
+}
+
+// The editor's working entries: adding a word that exists in other letter case selects it,
+// renaming keeps the order, and emptying a list with a fallback entry stores the fallback.
+TEST_F(OptionListTest, EditorAddsRenamesAndFallsBack) {
+    COptionList containers = COptionList::MakeContainerTypes();
+    COptionListEditor editor(containers);
+    EXPECT_EQ(editor.Entries(), QStringList({"Large", "Micro", "Not chosen", "Other", "Regular",
+                                             "Small", "Virtual"}));
+    EXPECT_EQ(editor.Add("micro"), 1) << "the existing Micro is selected";
+    EXPECT_EQ(editor.Entries().size(), 7);
+    EXPECT_EQ(editor.Add("nano"), 2) << "alphabetical without regard to letter case";
+    EXPECT_EQ(editor.Rename(2, "nano"), 2) << "unchanged";
+    EXPECT_EQ(editor.Rename(2, "Bison tube"), 0);
+    EXPECT_EQ(editor.Add(""), -1);
+
+    while (!editor.Entries().isEmpty())
+        editor.Remove(0);
+    editor.Commit();
+    EXPECT_EQ(ReadFile("ContTypes.txt"), "Not chosen\n");
+
+    // Without a fallback entry the list and its file stay empty.
+    COptionList ids = COptionList::MakeSiteUserIds();
+    COptionListEditor idEditor(ids);
+    idEditor.Add("Stonecutter");
+    idEditor.Remove(0);
+    idEditor.Commit();
+    EXPECT_EQ(ReadFile("SiteUserIDs.txt"), "");
+    EXPECT_FALSE(ids.Contains("Stonecutter"));
 }
