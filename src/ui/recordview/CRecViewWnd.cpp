@@ -5,15 +5,17 @@
 #include "plugins/CPluginMgr.h"
 #include "recordview/CPageSink.h"
 #include "settings/CAppSettings.h"
+#include "ui/framework/CIconSet.h"
 #include "ui/framework/CModalRunner.h"
+#include "ui/framework/ScreenDensity.h"
 #include "util/CUserInterface.h"
 #include "util/CVoiceNotes.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QScrollBar>
 #include <QShortcut>
-#include <QTextBrowser>
 #include <QTimer>
 #include <QToolBar>
 #include <QUrl>
@@ -35,24 +37,26 @@ bool IsDesktopAddress(const QString& target) {
 
 } // namespace
 
-// Gathers a page and hands it to the display in one piece when it is complete.
+// Gathers a page and hands it to the display in one piece when it is complete, with the image
+// shrinking the page asked for.
 class CRecViewWnd::CBrowserSink : public CPageSink {
 public:
-    explicit CBrowserSink(QTextBrowser& browser) : m_browser(browser) {}
+    explicit CBrowserSink(CPageBrowser& browser) : m_browser(browser) {}
     void Clear() override { m_html.clear(); }
-    void SetImageShrink(bool) override {}
+    void SetImageShrink(bool on) override { m_shrink = on; }
     void AppendHtml(const QString& html) override { m_html += html; }
-    void EndOfSource() override { m_browser.setHtml(m_html); }
+    void EndOfSource() override { m_browser.SetPage(m_html, m_shrink); }
     void ScrollToAnchor(const QString& anchor) override { m_browser.scrollToAnchor(anchor); }
 
 private:
-    QTextBrowser& m_browser;
+    CPageBrowser& m_browser;
     QString m_html;
+    bool m_shrink = true;
 };
 
 CRecViewWnd::CRecViewWnd(CCacheDb& db, CCacheRecord& record, QWidget* parent)
     : QDialog(parent), m_db(db), m_record(record), m_generator(record, &db),
-      m_page(new QTextBrowser(this)), m_toolbar(new QToolBar(this)) {
+      m_page(new CPageBrowser(this)), m_toolbar(new QToolBar(this)) {
     setWindowTitle(QStringLiteral("Record View"));
     resize(480, 640);
 
@@ -69,12 +73,23 @@ CRecViewWnd::CRecViewWnd(CCacheDb& db, CCacheRecord& record, QWidget* parent)
 
     m_toolbar->setObjectName(QStringLiteral("RecordToolbar"));
     m_toolbar->setWindowTitle(QStringLiteral("Record Plugins"));
-    m_toolbar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    // Images only, small below 130 dots per inch and large from there on; the captions are the
+    // tooltips and the names screen readers say.
+    const int edge = IsHighDensityScreen() ? 32 : 16;
+    m_toolbar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    m_toolbar->setIconSize(QSize(edge, edge));
     const char* captions[] = {"Mapping", "Navigation", "Export Record", "Calculation"};
+    const char* images[] = {"mapping", "navigation", "export-record", "calculation"};
+    // Drawn for the screen's pixels, so that a scaled display shows them sharp.
+    const qreal ratio = qApp->devicePixelRatio();
     for (int i = 0; i < 4; ++i) {
         const int role = kToolbarRoles[i];
-        QAction* action = m_toolbar->addAction(QString::fromLatin1(captions[i]));
+        QPixmap image = CIconSet::Render(QString::fromLatin1(images[i]), QSize(edge, edge) * ratio);
+        image.setDevicePixelRatio(ratio);
+        QAction* action = m_toolbar->addAction(QIcon(image), QString::fromLatin1(captions[i]));
         action->setToolTip(action->text());
+        if (QWidget* button = m_toolbar->widgetForAction(action))
+            button->setAccessibleName(action->text());
         connect(action, &QAction::triggered, this, [this, role] { RunPlugin(role); });
         m_toolbarActions.append(action);
     }
@@ -96,9 +111,13 @@ CRecViewWnd::CRecViewWnd(CCacheDb& db, CCacheRecord& record, QWidget* parent)
     ShowPage(QStringLiteral("main"));
     setFocusProxy(m_page);
     m_page->setFocus();
+    connect(qApp, &QApplication::focusChanged, this, &CRecViewWnd::OnFocusChanged);
 }
 
-CRecViewWnd::~CRecViewWnd() = default;
+CRecViewWnd::~CRecViewWnd() {
+    // The widgets go before QObject would cut the connection: focus moves while they go.
+    disconnect(qApp, nullptr, this, nullptr);
+}
 
 int CRecViewWnd::DoModal() {
     return CModalRunner::Run(*this);
@@ -179,6 +198,26 @@ void CRecViewWnd::RunPlugin(int role) {
     // A plug-in that stored a record and asked to show it: the list shows that record.
     if (plugins.GetSavedRecordId() != 0)
         accept();
+}
+
+bool CRecViewWnd::event(QEvent* event) {
+    if (event->type() == QEvent::WindowActivate)
+        m_page->setFocus(Qt::ActiveWindowFocusReason);
+    return QDialog::event(event);
+}
+
+void CRecViewWnd::OnFocusChanged(QWidget*, QWidget* now) {
+    if (!isActiveWindow() || now == m_page)
+        return;
+    // Focus that went to another window is that window's; a window that is no longer active
+    // does not take it back.
+    if (now && now->window() != this)
+        return;
+    // After the focus change has been completed, not in the middle of it.
+    QTimer::singleShot(0, this, [this] {
+        if (isActiveWindow() && QApplication::focusWidget() != m_page)
+            m_page->setFocus(Qt::OtherFocusReason);
+    });
 }
 
 void CRecViewWnd::keyPressEvent(QKeyEvent* event) {

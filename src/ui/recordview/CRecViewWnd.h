@@ -1,6 +1,7 @@
 #pragma once
 
 #include "recordview/CRecPageGenerator.h"
+#include "ui/recordview/CPageBrowser.h"
 
 #include <QDialog>
 #include <QString>
@@ -9,7 +10,6 @@
 class CCacheDb;
 class CCacheRecord;
 class QAction;
-class QTextBrowser;
 class QToolBar;
 class QUrl;
 
@@ -18,7 +18,9 @@ class QUrl;
 // every activated link comes here. "#anchor" scrolls, "qbhv:PAGE" shows a page, "qbhva:ACTION"
 // runs an action of the program (view online, go to a related record, edit, run a plug-in), and
 // web and mail addresses go to the desktop; any other link (script, local file, data) does
-// nothing. Runs modally through CModalRunner; afterwards the caller reads Modified().
+// nothing. The page's images are fetched by the display without ever holding the page up.
+// While the window is active the page display keeps the keyboard focus. Runs modally through
+// CModalRunner; afterwards the caller reads Modified().
 class CRecViewWnd : public QDialog {
     Q_OBJECT
 public:
@@ -40,13 +42,14 @@ public:
     // Shows a page by its name, optionally followed by "#" and an anchor.
     void ShowPage(const QString& pageName);
 
-    QTextBrowser* PageDisplay() const { return m_page; }
+    CPageBrowser* PageDisplay() const { return m_page; }
     QToolBar* Toolbar() const { return m_toolbar; }
     QAction* ToolbarAction(int role) const;
     const CRecPageGenerator& Generator() const { return m_generator; }
     const CCacheRecord& Record() const { return m_record; }
 
 protected:
+    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
@@ -60,11 +63,14 @@ private:
     void OnPluginLink(int index);
     void RunPlugin(int role);
     void UpdateToolbar();
+    // The focus rule: while the window is active, focus that leaves the page display (to another
+    // control of the window, or to none) comes back to it.
+    void OnFocusChanged(QWidget* old, QWidget* now);
 
     CCacheDb& m_db;
     CCacheRecord& m_record;
     CRecPageGenerator m_generator;
-    QTextBrowser* m_page;
+    CPageBrowser* m_page;
     QToolBar* m_toolbar;
     QList<QAction*> m_toolbarActions;
     bool m_modified = false;

@@ -7,13 +7,17 @@
 #include "list/CRecordList.h"
 #include "plugins/CPluginMgr.h"
 #include "ui/framework/CModalRunner.h"
+#include "ui/framework/ScreenDensity.h"
 #include "ui/list/CMainFrame.h"
 #include "ui/list/CRecListView.h"
 #include "ui/recordview/CRecViewWnd.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextBrowser>
+#include <QToolBar>
 
 #include <functional>
 
@@ -115,11 +119,117 @@ TEST_F(RecordViewTest, ToolbarButtonsNeedAPluginOfTheirRole) {
     });
 }
 
+TEST_F(RecordViewTest, ToolbarImagesFollowTheScreenDensity) {
+    Start();
+    CCacheRecord record;
+    record.name = record.wpt = QStringLiteral("GC12AB");
+    const struct {
+        int dpi;
+        int edge;
+    } cases[] = {{96, 16}, {129, 16}, {130, 32}, {192, 32}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dpi);
+        SetScreenDpi(c.dpi, c.dpi);
+        CRecViewWnd view(*Db(), record);
+        EXPECT_EQ(view.Toolbar()->iconSize(), QSize(c.edge, c.edge));
+        for (const int role : CRecViewWnd::kToolbarRoles) {
+            QAction* action = view.ToolbarAction(role);
+            ASSERT_NE(action, nullptr);
+            SCOPED_TRACE(action->text().toStdString());
+            EXPECT_FALSE(action->icon().isNull());
+            EXPECT_EQ(action->icon().availableSizes(), QList<QSize>({QSize(c.edge, c.edge)}));
+            EXPECT_EQ(action->toolTip(), action->text());
+            QWidget* button = view.Toolbar()->widgetForAction(action);
+            ASSERT_NE(button, nullptr);
+            EXPECT_EQ(button->accessibleName(), action->text());
+        }
+    }
+}
+
+// While the window is active the page display has the keyboard focus, so the arrow keys scroll
+// the page; focus that goes elsewhere in the window comes back, focus taken by another window
+// stays there until the view is active again. The page fills the window above the toolbar at
+// every size.
+TEST_F(RecordViewTest, PageKeepsTheFocusAndFillsTheWindow) {
+    Start();
+    CCacheRecord record;
+    record.name = record.wpt = QStringLiteral("GC12AB");
+    record.descr = QStringLiteral("A long description.\r\n").repeated(200);
+    CRecViewWnd view(*Db(), record);
+    view.show();
+    view.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+    QWidget* page = view.PageDisplay();
+    EXPECT_EQ(QApplication::focusWidget(), page);
+
+    QScrollBar* bar = view.PageDisplay()->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    QTest::keyClick(&view, Qt::Key_Down);
+    EXPECT_EQ(bar->value(), bar->singleStep()) << "one press scrolls once";
+    QTest::keyClick(&view, Qt::Key_Up);
+    EXPECT_EQ(bar->value(), 0);
+
+    view.Toolbar()->widgetForAction(view.ToolbarAction(1))->setFocus();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == page; }, 1000));
+    page->clearFocus();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == page; }, 1000));
+
+    QWidget other;
+    other.setFocusPolicy(Qt::StrongFocus);
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    other.setFocus();
+    QTest::qWait(20);
+    EXPECT_EQ(QApplication::focusWidget(), &other);
+    view.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+    EXPECT_EQ(QApplication::focusWidget(), page);
+
+    for (const QSize size : {QSize(320, 400), QSize(900, 700), QSize(480, 640)}) {
+        SCOPED_TRACE(size.width());
+        view.resize(size);
+        EXPECT_EQ(page->geometry(),
+                  QRect(0, 0, size.width(), size.height() - view.Toolbar()->height()));
+        EXPECT_EQ(view.Toolbar()->geometry().bottom(), size.height() - 1);
+    }
+}
+
 TEST_F(RecordViewTest, RequestForARecordNotLoadedSaysSo) {
     Start();
     View()->Reload();
     View()->ServeRequest(QStringLiteral("qbook:GC99999"));
     EXPECT_EQ(ui.Texts(), QStringList({"Requested record not found."}));
+}
+
+TEST_F(RecordViewTest, HostileDescriptionShowsAsTextAndItsLinksGoNowhere) {
+    Start();
+    CCacheRecord record;
+    record.name = QStringLiteral("Trap");
+    record.wpt = QStringLiteral("GC666");
+    record.descr = QStringLiteral("<script>document.write('x')</script><iframe src=\"https://evil."
+                                  "example/\"></iframe><form action=\"https://evil.example/\">"
+                                  "<input name=q></form><link rel=stylesheet href=\"https://evil."
+                                  "example/s.css\"><b><i>unbalanced <a href=\"javascript:x()\">"
+                                  "click</a> END-OF-TRAP") +
+                   QString(5 * 1024 * 1024, QLatin1Char('z'));
+    ASSERT_TRUE(Db()->SaveRecord(record, true));
+    View()->Reload();
+    View()->SelectRecord(record.id);
+    ViewSelected([](CRecViewWnd& view) {
+        const QString text = view.PageDisplay()->toPlainText();
+        // The markup of the description is shown, not obeyed.
+        EXPECT_TRUE(text.contains(QStringLiteral("<script>document.write('x')</script>")));
+        EXPECT_TRUE(text.contains(QStringLiteral("END-OF-TRAP")));
+        for (const char* target : {"javascript:x()", "https://evil.example/s.css"})
+            EXPECT_TRUE(
+                view.PageDisplay()
+                    ->document()
+                    ->resource(QTextDocument::StyleSheetResource, QUrl(QString::fromLatin1(target)))
+                    .isNull());
+        view.ActivateLink(QStringLiteral("javascript:x()"));
+    });
+    EXPECT_TRUE(ui.opened.isEmpty());
 }
 
 } // namespace
