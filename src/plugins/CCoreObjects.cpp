@@ -6,6 +6,7 @@
 #include "settings/COptionList.h"
 #include "travelbugs/CBugInventory.h"
 #include "util/CVoiceNotes.h"
+#include "voice/CAlsaAudioDevice.h"
 
 CCoreObjects::CCoreObjects(IPluginDialogs* dialogs, Step makeApp, Step dropApp)
     : m_dropApp(std::move(dropApp)) {
@@ -26,7 +27,7 @@ CCoreObjects::CCoreObjects(IPluginDialogs* dialogs, Step makeApp, Step dropApp)
     CAppSettings::SetGlobal(m_settings.get());
     m_bugInventory = std::make_unique<CBugInventory>();
     CBugInventory::SetGlobal(m_bugInventory.get());
-    m_voiceNotes = std::make_unique<CVoiceNotes>();
+    m_voiceNotes = std::make_unique<CVoiceNotes>(std::make_unique<CAlsaAudioDevice>());
     CVoiceNotes::SetGlobal(m_voiceNotes.get());
 }
 

@@ -16,8 +16,9 @@ class IPluginDialogs;
 // (the application object, made by the program through `makeApp`), the cache-type list, the
 // website-user-ID list, the container-type list, the plug-in manager (with the plug-in dialogs
 // it asks through, when given), the settings, the travel bug inventory and the voice-note
-// recorder. They are uninstalled and destroyed in the reverse order (`dropApp` at the mirror
-// place), so the database manager goes last and closes whatever is still open.
+// recorder (on the ALSA audio device). They are uninstalled and destroyed in the reverse order
+// (`dropApp` at the mirror place), so the database manager goes last and closes whatever is still
+// open.
 class CCoreObjects {
 public:
     using Step = std::function<void()>;

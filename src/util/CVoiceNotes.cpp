@@ -56,9 +56,12 @@ std::array<char, kWavHeaderSize> WavHeader(quint32 noteSize) {
 
 } // namespace
 
-CVoiceNotes::CVoiceNotes() : m_programFolder(HomeFolderSlash()) {}
+CVoiceNotes::CVoiceNotes(std::unique_ptr<CAudioDevice> device)
+    : m_programFolder(HomeFolderSlash()), m_device(std::move(device)) {}
 
-CVoiceNotes::~CVoiceNotes() = default;
+CVoiceNotes::~CVoiceNotes() {
+    StopAndDiscard();
+}
 
 CVoiceNotes& CVoiceNotes::Global() {
     Q_ASSERT(g_voiceNotes);
@@ -74,6 +77,8 @@ QString CVoiceNotes::DbFolder(const QString& dbName) const {
 }
 
 void CVoiceNotes::SetRecord(const QString& dbName, quint32 recordId) {
+    if (GetState() != kIdle)
+        StopAndDiscard();
     // A failure to create either folder means it exists already; the paths are set regardless.
     QDir().mkdir(m_programFolder + kVoiceNotesFolder);
     const QString folder = DbFolder(dbName);
@@ -122,6 +127,8 @@ void CVoiceNotes::DeleteDbFolder(const QString& dbName) {
 
 bool CVoiceNotes::ExportAsWav(const QString& targetPath) {
     CWaitCursor wait;
+    if (GetState() != kIdle)
+        return false;
 
     QFile note(m_notePath);
     if (m_notePath.isEmpty() || QFileInfo(m_notePath).isDir() || !note.open(QIODevice::ReadOnly))
