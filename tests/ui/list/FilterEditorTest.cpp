@@ -89,6 +89,7 @@ TEST_F(FilterEditorTest, PagesShowTheFiltersAndOkStoresThemAndFiltersTheList) {
         distance->SectorCheck(0)->click(); // NW on
 
         ASSERT_TRUE(sheet.SetActivePage(1));
+        EXPECT_EQ(UnnamedControls(&sheet).join(", "), QString());
         CFilterInfoPage* info = sheet.InfoPage();
         EXPECT_EQ(info->TypeList()->itemText(0), QString()) << "the empty entry comes first";
         EXPECT_EQ(info->TypeList()->currentText(), QStringLiteral("Traditional Cache"));
@@ -97,6 +98,7 @@ TEST_F(FilterEditorTest, PagesShowTheFiltersAndOkStoresThemAndFiltersTheList) {
         EXPECT_EQ(info->MinDiffEdit()->maxLength(), 4);
 
         ASSERT_TRUE(sheet.SetActivePage(2));
+        EXPECT_EQ(UnnamedControls(&sheet).join(", "), QString());
         CFilterMiscPage* misc = sheet.MiscPage();
         EXPECT_TRUE(misc->NotesOnlyCheck()->isChecked());
         misc->NotesOnlyCheck()->click();
