@@ -1,7 +1,9 @@
 #include "SettingsTestHome.h"
 
 #include "settings/CAppSettings.h"
+#include "settings/CPreferences.h"
 #include "settings/CSettingsStore.h"
+#include "util/Coordinates.h"
 #include "util/HomeFolder.h"
 
 #include <QTemporaryDir>
@@ -312,4 +314,31 @@ TEST_F(AppSettingsTest, ClearFiltersResetsFiltersOnlyAndSaves) {
     EXPECT_EQ(back.m_sortAscend, 0);
     EXPECT_EQ(back.m_database, QStringLiteral("Trip")) << "the whole object is saved";
     EXPECT_EQ(CSettingsStore().ReadText("ListView", "Category"), QStringLiteral("Found"));
+}
+
+// The preferences' centre-changed flag: a change of unit alone does not set it, one digit of the
+// longitude does; the DNF actions keep no counter and no found mark.
+TEST_F(AppSettingsTest, PreferencesCopiesAndTheCentreChangedFlag) {
+    CAppSettings settings;
+    settings.LoadSettings();
+    settings.m_centerLat = 45.0;
+    settings.m_centerLon = 8.0;
+    settings.m_foundCount = 57;
+    settings.m_markFound = 1;
+    CPreferences prefs;
+    prefs.Read(settings);
+    prefs.m_distUnits = 2;
+    EXPECT_FALSE(prefs.CenterChanged(settings));
+    ASSERT_TRUE(ParseCoordinates("N45 00.000 E008 00.001", prefs.m_centerLat, prefs.m_centerLon));
+    EXPECT_TRUE(prefs.CenterChanged(settings));
+    prefs.m_notFound.markFound = false;
+    prefs.m_notFound.foundCount = 999;
+    prefs.m_found.foundCount = 60;
+    prefs.Write(settings);
+    CAppSettings reread;
+    reread.LoadSettings();
+    EXPECT_EQ(reread.m_distUnits, 2);
+    EXPECT_EQ(reread.m_foundCount, 60);
+    EXPECT_EQ(reread.m_markFound, 1);
+    EXPECT_NE(reread.m_centerLon, 8.0);
 }

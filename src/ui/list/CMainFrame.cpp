@@ -1,11 +1,13 @@
 #include "ui/list/CMainFrame.h"
 
 #include "plugins/CPluginMgr.h"
+#include "settings/COptionList.h"
 #include "ui/framework/CIconSet.h"
 #include "ui/framework/CQtUserInterface.h"
 #include "ui/framework/ScreenDensity.h"
 #include "ui/framework/about/CAboutDlg.h"
 #include "ui/list/CRecListView.h"
+#include "ui/prefs/COptionListDlg.h"
 #include "util/CUserInterface.h"
 
 #include <QAction>
@@ -198,6 +200,17 @@ bool CMainFrame::HandleCommand(CommandId id) {
         CAboutDlg::Run(std::move(plugins), this);
         return true;
     }
+    case CommandId::EditCacheTypes:
+        COptionListDlg::Edit(COptionList::CacheTypes(), this);
+        return true;
+    case CommandId::EditContainerTypes:
+        COptionListDlg::Edit(COptionList::ContainerTypes(), this);
+        return true;
+    case CommandId::EditSiteUserIds:
+        // The list shows the owned records by these IDs.
+        if (COptionListDlg::Edit(COptionList::SiteUserIds(), this))
+            m_listView->Refilter();
+        return true;
     default:
         return false;
     }
@@ -206,13 +219,10 @@ bool CMainFrame::HandleCommand(CommandId id) {
 bool CMainFrame::CommandState(CommandId id, bool& enabled) const {
     switch (id) {
     case CommandId::About:
-        enabled = true;
-        return true;
     case CommandId::EditCacheTypes:
     case CommandId::EditContainerTypes:
     case CommandId::EditSiteUserIds:
-        // The option list editor is not part of the program yet.
-        enabled = false;
+        enabled = true;
         return true;
     default:
         return false;

@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #include <array>
+#include <vector>
 
 class CCacheDb;
 class CCacheRecord;
@@ -75,6 +76,11 @@ public:
     void ShowRecord(quint32 id);
     // Filters and sorts again and selects the record that was selected.
     void Refilter();
+    // Asks for a target database and category ("Move Records") and moves the records `ids` there,
+    // in this order: all of them for a single record, else at most the count asked for. The list
+    // is loaded again afterwards; a failure says "Error moving record.". False when nothing was
+    // moved or a move failed.
+    bool MoveRecords(const std::vector<quint32>& ids, bool single);
 
     // --- Start-up, requests, memory --------------------------------------------------------------
 
@@ -170,6 +176,18 @@ private:
     // New Record, or Mark Waypoint with the position of a role 6 plug-in: a new record in the
     // record editor, added to the list when stored.
     void OnNewRecord(bool markWaypoint);
+
+    // Commands that open the database, category, bookmark and preference dialogs
+    // (CRecListViewDialogs.cpp).
+    void HandleDialogCommand(CommandId id);
+    void OnBookmarks();
+    void OnSelectDatabase();
+    void OnEditCategories();
+    void OnPreferences();
+
+    // The filter and column editors (CRecListViewFilters.cpp).
+    void OnEditFilters();
+    void OnEditColumns();
     // After the view or an editor closed: reload when a plug-in changed the database, else copy
     // the changed record into its summary and filter again; the record is selected again.
     void UpdateAfterEdit(quint32 id, const CCacheRecord& record, bool changed);

@@ -24,12 +24,19 @@ bool CRecListView::CommandState(CommandId id, bool& enabled) {
     switch (id) {
     case CommandId::DeleteRecords:
     case CommandId::PurgeInactive:
+    case CommandId::MoveRecords:
+    case CommandId::EditCategories:
         enabled = databaseReady;
         return true;
     case CommandId::RecordCount:
+    case CommandId::Preferences:
+    case CommandId::Bookmarks:
+    case CommandId::SelectDatabase:
     case CommandId::ClearBookmarks:
     case CommandId::CompactDatabase:
     case CommandId::ClearFilters:
+    case CommandId::EditFilters:
+    case CommandId::EditColumns:
     case CommandId::BugInventory:
     case CommandId::BugViewLog:
     case CommandId::BugClearLog:
@@ -43,6 +50,7 @@ bool CRecListView::CommandState(CommandId id, bool& enabled) {
     case CommandId::LogFound:
     case CommandId::LogNotFound:
     case CommandId::EditLog:
+    case CommandId::MoveRecord:
         enabled = databaseReady && SelectedSummary() != nullptr;
         return true;
     case CommandId::NewRecord:
@@ -69,17 +77,6 @@ bool CRecListView::CommandState(CommandId id, bool& enabled) {
     case CommandId::Calculation:
         enabled = !m_suspended && CPluginMgr::Global().HasDialogs() &&
                   CPluginMgr::Global().CountForRole(kRoleListCalculation) >= 1;
-        return true;
-    // These open windows and dialogs that are not part of the program yet.
-    case CommandId::MoveRecords:
-    case CommandId::Bookmarks:
-    case CommandId::SelectDatabase:
-    case CommandId::EditFilters:
-    case CommandId::EditCategories:
-    case CommandId::EditColumns:
-    case CommandId::Preferences:
-    case CommandId::MoveRecord:
-        enabled = false;
         return true;
     default:
         return false;
@@ -139,8 +136,22 @@ bool CRecListView::HandleCommand(CommandId id) {
     case CommandId::ClearFilters:
         OnClearFilters();
         break;
+    case CommandId::EditFilters:
+        OnEditFilters();
+        break;
+    case CommandId::EditColumns:
+        OnEditColumns();
+        break;
     case CommandId::ClearBookmarks:
         OnClearBookmarks();
+        break;
+    case CommandId::MoveRecord:
+    case CommandId::MoveRecords:
+    case CommandId::Bookmarks:
+    case CommandId::SelectDatabase:
+    case CommandId::EditCategories:
+    case CommandId::Preferences:
+        HandleDialogCommand(id);
         break;
     case CommandId::BugInventory: {
         CBugInventoryDlg inventory(false, this);

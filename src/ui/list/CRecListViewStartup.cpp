@@ -9,6 +9,7 @@
 #include "settings/COptionList.h"
 #include "settings/CSettingsStore.h"
 #include "travelbugs/CBugInventory.h"
+#include "ui/db/CSelectDatabaseDlg.h"
 #include "ui/framework/CModalRunner.h"
 #include "ui/framework/ScreenDensity.h"
 #include "ui/list/CMainFrame.h"
@@ -56,8 +57,11 @@ void CRecListView::OnStartup() {
     if (ScreenDpiX() > 129)
         ShowVgaNotice();
 
-    // 3. With "AutoOpenDB" off the user would choose the database first; the Select Database
-    //    dialog is not part of the program yet, so the database of the settings is opened.
+    // 3. With "AutoOpenDB" off the user chooses the database first.
+    if (CAppSettings::Global().m_autoOpenDb == 0) {
+        CSelectDatabaseDlg dialog(m_frame);
+        dialog.DoModal();
+    }
 
     // 4. The current database and its records.
     OpenCurrentDatabase();

@@ -192,16 +192,18 @@ TEST_F(ListCommandsTest, ClearFiltersKeepsTheCategory) {
     EXPECT_EQ(RowNames().size(), 2);
 }
 
-TEST_F(ListCommandsTest, CommandsWithoutTheirDialogsAreDisabled) {
+TEST_F(ListCommandsTest, CommandsAreOnUnderTheirRules) {
     Start();
     Frame()->UpdateCommandStates();
-    for (CommandId id : {CommandId::MoveRecords, CommandId::SelectDatabase, CommandId::EditFilters,
-                         CommandId::Preferences, CommandId::MarkWaypoint})
-        EXPECT_FALSE(Frame()->Action(id)->isEnabled()) << int(id);
+    // No shipped plug-in delivers positions.
+    EXPECT_FALSE(Frame()->Action(CommandId::MarkWaypoint)->isEnabled());
     for (CommandId id :
          {CommandId::RecordCount, CommandId::DeleteRecords, CommandId::PurgeInactive,
           CommandId::CompactDatabase, CommandId::ClearFilters, CommandId::ClearBookmarks,
-          CommandId::BugViewLog, CommandId::BugClearLog, CommandId::About, CommandId::NewRecord})
+          CommandId::BugViewLog, CommandId::BugClearLog, CommandId::About, CommandId::NewRecord,
+          CommandId::MoveRecords, CommandId::SelectDatabase, CommandId::Bookmarks,
+          CommandId::EditCategories, CommandId::EditCacheTypes, CommandId::EditSiteUserIds,
+          CommandId::EditFilters, CommandId::EditColumns, CommandId::Preferences})
         EXPECT_TRUE(Frame()->Action(id)->isEnabled()) << int(id);
 
     Run(CommandId::BugViewLog);
