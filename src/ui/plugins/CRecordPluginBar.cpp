@@ -5,6 +5,7 @@
 #include "ui/framework/ScreenDensity.h"
 
 #include <QAction>
+#include <QApplication>
 
 namespace {
 
@@ -28,15 +29,21 @@ CRecordPluginBar::CRecordPluginBar(std::function<void(int role)> onRole, QWidget
     setMovable(false);
     const int edge = IsHighDensityScreen() ? 32 : 16;
     setIconSize(QSize(edge, edge));
+    // Drawn for the screen's pixels, so that a scaled display shows them sharp.
+    const qreal ratio = qApp->devicePixelRatio();
     bool allImages = true;
     for (int i = 0; i < 4; ++i) {
         const int role = kRoles[i];
         const QString caption = QString::fromLatin1(kButtons[i].caption);
-        const QPixmap image =
-            CIconSet::Render(QString::fromLatin1(kButtons[i].image), QSize(edge, edge));
+        QPixmap image =
+            CIconSet::Render(QString::fromLatin1(kButtons[i].image), QSize(edge, edge) * ratio);
+        image.setDevicePixelRatio(ratio);
         allImages = allImages && !image.isNull();
         QAction* action = image.isNull() ? addAction(caption) : addAction(QIcon(image), caption);
+        // The caption is the tooltip and the name screen readers say.
         action->setToolTip(caption);
+        if (QWidget* button = widgetForAction(action))
+            button->setAccessibleName(caption);
         connect(action, &QAction::triggered, this, [onRole, role] { onRole(role); });
         m_actions.append(action);
     }

@@ -5,9 +5,10 @@
 #include "plugins/CPluginMgr.h"
 #include "recordview/CPageSink.h"
 #include "settings/CAppSettings.h"
-#include "ui/framework/CIconSet.h"
+#include "ui/editors/CLogEditDlg.h"
+#include "ui/editors/CRecEditDlg.h"
 #include "ui/framework/CModalRunner.h"
-#include "ui/framework/ScreenDensity.h"
+#include "ui/plugins/CRecordPluginBar.h"
 #include "util/CUserInterface.h"
 #include "util/CVoiceNotes.h"
 
@@ -56,7 +57,8 @@ private:
 
 CRecViewWnd::CRecViewWnd(CCacheDb& db, CCacheRecord& record, QWidget* parent)
     : QDialog(parent), m_db(db), m_record(record), m_generator(record, &db),
-      m_page(new CPageBrowser(this)), m_toolbar(new QToolBar(this)) {
+      m_page(new CPageBrowser(this)),
+      m_toolbar(new CRecordPluginBar([this](int role) { RunPlugin(role); }, this)) {
     setWindowTitle(QStringLiteral("Record View"));
     resize(480, 640);
 
@@ -70,29 +72,6 @@ CRecViewWnd::CRecViewWnd(CCacheDb& db, CCacheRecord& record, QWidget* parent)
     m_page->setOpenExternalLinks(false);
     m_page->setContextMenuPolicy(Qt::NoContextMenu);
     connect(m_page, &QTextBrowser::anchorClicked, this, &CRecViewWnd::OnAnchorClicked);
-
-    m_toolbar->setObjectName(QStringLiteral("RecordToolbar"));
-    m_toolbar->setWindowTitle(QStringLiteral("Record Plugins"));
-    // Images only, small below 130 dots per inch and large from there on; the captions are the
-    // tooltips and the names screen readers say.
-    const int edge = IsHighDensityScreen() ? 32 : 16;
-    m_toolbar->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    m_toolbar->setIconSize(QSize(edge, edge));
-    const char* captions[] = {"Mapping", "Navigation", "Export Record", "Calculation"};
-    const char* images[] = {"mapping", "navigation", "export-record", "calculation"};
-    // Drawn for the screen's pixels, so that a scaled display shows them sharp.
-    const qreal ratio = qApp->devicePixelRatio();
-    for (int i = 0; i < 4; ++i) {
-        const int role = kToolbarRoles[i];
-        QPixmap image = CIconSet::Render(QString::fromLatin1(images[i]), QSize(edge, edge) * ratio);
-        image.setDevicePixelRatio(ratio);
-        QAction* action = m_toolbar->addAction(QIcon(image), QString::fromLatin1(captions[i]));
-        action->setToolTip(action->text());
-        if (QWidget* button = m_toolbar->widgetForAction(action))
-            button->setAccessibleName(action->text());
-        connect(action, &QAction::triggered, this, [this, role] { RunPlugin(role); });
-        m_toolbarActions.append(action);
-    }
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -124,17 +103,11 @@ int CRecViewWnd::DoModal() {
 }
 
 QAction* CRecViewWnd::ToolbarAction(int role) const {
-    for (int i = 0; i < 4; ++i) {
-        if (kToolbarRoles[i] == role)
-            return m_toolbarActions[i];
-    }
-    return nullptr;
+    return m_toolbar->Action(role);
 }
 
 void CRecViewWnd::UpdateToolbar() {
-    CPluginMgr& plugins = CPluginMgr::Global();
-    for (int i = 0; i < 4; ++i)
-        m_toolbarActions[i]->setEnabled(plugins.CountForRole(kToolbarRoles[i]) > 0);
+    m_toolbar->UpdateButtons();
 }
 
 void CRecViewWnd::ShowPage(const QString& pageName) {
@@ -179,7 +152,32 @@ void CRecViewWnd::OnAction(const QString& action) {
     // Any other action is swallowed.
 }
 
-void CRecViewWnd::OnEditRequest(bool) {}
+void CRecViewWnd::OnEditRequest(bool editRecord) {
+    bool changed = false;
+    if (editRecord) {
+        CRecEditDlg editor(m_db, m_record, false, this);
+        changed = editor.Run() == 1 || editor.Stored();
+    } else {
+        CLogEditDlg editor(m_db, m_record, 0, this);
+        changed = editor.Run() == 1;
+    }
+    if (changed) {
+        // The page is built anew from the edited record.
+        QStringList hyperlinks;
+        CPluginMgr::Global().GetHyperlinks(m_record, hyperlinks);
+        m_generator.SetHyperlinks(hyperlinks);
+        if (editRecord)
+            m_generator.PrepareRelatedSection();
+        ShowPage(QStringLiteral("main#top"));
+        m_modified = true;
+    }
+    // A plug-in run from the editor's toolbar stored a record to show: the list shows it.
+    if (editRecord && CPluginMgr::Global().GetSavedRecordId() != 0) {
+        accept();
+        return;
+    }
+    m_page->setFocus();
+}
 
 void CRecViewWnd::OnPluginLink(int index) {
     if (index < 0 || index >= m_generator.HyperlinkCount())

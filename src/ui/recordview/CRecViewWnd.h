@@ -9,8 +9,8 @@
 
 class CCacheDb;
 class CCacheRecord;
+class CRecordPluginBar;
 class QAction;
-class QToolBar;
 class QUrl;
 
 // "Record View": one record read as its generated pages in a page display that fills the window,
@@ -43,7 +43,7 @@ public:
     void ShowPage(const QString& pageName);
 
     CPageBrowser* PageDisplay() const { return m_page; }
-    QToolBar* Toolbar() const { return m_toolbar; }
+    CRecordPluginBar* Toolbar() const { return m_toolbar; }
     QAction* ToolbarAction(int role) const;
     const CRecPageGenerator& Generator() const { return m_generator; }
     const CCacheRecord& Record() const { return m_record; }
@@ -57,8 +57,8 @@ private:
 
     void OnAnchorClicked(const QUrl& url);
     void OnAction(const QString& action);
-    // The editors are not part of the program yet: the edit requests arrive here, after the tap
-    // has been answered, and do nothing.
+    // The edit requests of the page's links, run after the tap has been answered: the record
+    // editor or the log editor on the record, and the page built anew when they stored it.
     void OnEditRequest(bool editRecord);
     void OnPluginLink(int index);
     void RunPlugin(int role);
@@ -71,7 +71,6 @@ private:
     CCacheRecord& m_record;
     CRecPageGenerator m_generator;
     CPageBrowser* m_page;
-    QToolBar* m_toolbar;
-    QList<QAction*> m_toolbarActions;
+    CRecordPluginBar* m_toolbar;
     bool m_modified = false;
 };

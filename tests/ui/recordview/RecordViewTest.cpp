@@ -6,14 +6,22 @@
 #include "db/CCacheRecord.h"
 #include "list/CRecordList.h"
 #include "plugins/CPluginMgr.h"
+#include "ui/editors/CLogEditDlg.h"
+#include "ui/editors/CLogNotesPage.h"
+#include "ui/editors/CRecEditDlg.h"
+#include "ui/editors/CRecInfoPage.h"
 #include "ui/framework/CModalRunner.h"
 #include "ui/framework/ScreenDensity.h"
+#include "ui/framework/edit/CMenuEdit.h"
+#include "ui/framework/edit/CMenuTextEdit.h"
 #include "ui/list/CMainFrame.h"
 #include "ui/list/CRecListView.h"
+#include "ui/plugins/CRecordPluginBar.h"
 #include "ui/recordview/CRecViewWnd.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBrowser>
@@ -230,6 +238,46 @@ TEST_F(RecordViewTest, HostileDescriptionShowsAsTextAndItsLinksGoNowhere) {
         view.ActivateLink(QStringLiteral("javascript:x()"));
     });
     EXPECT_TRUE(ui.opened.isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(RecordViewTest, EditLinksOpenTheEditorsAndThePageFollows) {
+    Start();
+    const quint32 id = AddCache(QStringLiteral("Old Mill"), QStringLiteral("GC12AB"));
+    View()->Reload();
+    View()->SelectRecord(id);
+    ViewSelected([&](CRecViewWnd& view) {
+        EXPECT_FALSE(view.PageDisplay()->toPlainText().contains(QStringLiteral("User Log")));
+        // The log editor opens once the tap has been answered.
+        CModalRunner::ScriptAs<CLogEditDlg>([](CLogEditDlg& sheet) {
+            sheet.NotesPage()->TypeList()->setCurrentIndex(1);
+            emit sheet.NotesPage()->TypeList()->activated(1);
+            sheet.NotesPage()->NotesEdit()->SetText(QStringLiteral("Muddy path"));
+            sheet.accept();
+        });
+        view.ActivateLink(QStringLiteral("qbhva:edit-log"));
+        EXPECT_EQ(CModalRunner::PendingSteps(), 1) << "not run inside the link's notice";
+        QCoreApplication::processEvents();
+        EXPECT_EQ(CModalRunner::PendingSteps(), 0);
+        const QString page = view.PageDisplay()->toPlainText();
+        EXPECT_TRUE(page.contains(QStringLiteral("User Log - Note")));
+        EXPECT_TRUE(page.contains(QStringLiteral("Muddy path")));
+        EXPECT_TRUE(view.Modified());
+
+        CModalRunner::ScriptAs<CRecEditDlg>([](CRecEditDlg& sheet) {
+            sheet.InfoPage()->NameEdit()->setText(QStringLiteral("New Mill"));
+            sheet.accept();
+        });
+        view.ActivateLink(QStringLiteral("qbhva:edit-record"));
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(view.PageDisplay()->toPlainText().contains(QStringLiteral("New Mill")));
+    });
+    ASSERT_NE(View()->SelectedSummary(), nullptr);
+    EXPECT_EQ(View()->SelectedSummary()->name, QStringLiteral("New Mill"));
+    EXPECT_EQ(View()->SelectedSummary()->log_type, 1);
 }
 
 } // namespace
