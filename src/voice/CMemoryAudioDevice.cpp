@@ -119,7 +119,7 @@ QString CMemoryAudioDevice::ErrorText() const {
 
 void CMemoryAudioDevice::SetInput(const QByteArray& samples) {
     const std::lock_guard<std::mutex> lock(m_lock);
-    m_input = samples;
+    m_input = QByteArray(samples.constData(), samples.size());
     m_inputPos = 0;
 }
 
@@ -189,12 +189,22 @@ int CMemoryAudioDevice::ResetCount() const {
 
 QByteArray CMemoryAudioDevice::Recorded() const {
     const std::lock_guard<std::mutex> lock(m_lock);
-    return m_recorded;
+    return QByteArray(m_recorded.constData(), m_recorded.size());
 }
 
 QByteArray CMemoryAudioDevice::Played() const {
     const std::lock_guard<std::mutex> lock(m_lock);
-    return m_played;
+    return QByteArray(m_played.constData(), m_played.size());
+}
+
+qsizetype CMemoryAudioDevice::RecordedSize() const {
+    const std::lock_guard<std::mutex> lock(m_lock);
+    return m_recorded.size();
+}
+
+qsizetype CMemoryAudioDevice::PlayedSize() const {
+    const std::lock_guard<std::mutex> lock(m_lock);
+    return m_played.size();
 }
 
 bool CMemoryAudioDevice::HasWorkLocked() const {

@@ -64,9 +64,12 @@ public:
     int QueuedCount() const;
     int OpenCount() const;
     int ResetCount() const;
-    // Every sample given back to the owner in input buffers, and every sample played, in order.
+    // Every sample given back to the owner in input buffers, and every sample played, in order
+    // (copies that share nothing with the device's thread).
     QByteArray Recorded() const;
     QByteArray Played() const;
+    qsizetype RecordedSize() const;
+    qsizetype PlayedSize() const;
 
 private:
     void Run();

@@ -58,7 +58,10 @@ TEST_F(AlsaDeviceTest, NullDeviceGivesEveryBufferBackOnce) {
         ASSERT_TRUE(device.Prepare(first));
         ASSERT_TRUE(device.Prepare(second));
         ASSERT_TRUE(device.Queue(first));
-        EXPECT_FALSE(device.Queue(first)) << "already queued";
+        // Input waits for Start; output may have played the buffer already.
+        if (direction == Dir::Input) {
+            EXPECT_FALSE(device.Queue(first)) << "already queued";
+        }
         ASSERT_TRUE(device.Queue(second));
         ASSERT_TRUE(device.Start());
 

@@ -36,7 +36,7 @@ protected:
 
     // Lets the device give back at least `bytes` of sound (0: do not wait at all).
     void RecordAtLeast(qsizetype bytes) const {
-        while (device->Recorded().size() < bytes)
+        while (device->RecordedSize() < bytes)
             std::this_thread::yield();
     }
 };
@@ -57,7 +57,7 @@ TEST_P(VoiceRaceTest, StoppedRecordingKeepsEverySampleGivenBack) {
             ASSERT_EQ(Note(), recorded) << "every sample given back is in the note, in order";
         }
         EXPECT_FALSE(RecordingExists());
-        recordedBefore = device->Recorded().size();
+        recordedBefore = device->RecordedSize();
     }
     EXPECT_EQ(device->Recorded().left(4 * kBuf), input.left(4 * kBuf));
 }
@@ -67,9 +67,9 @@ TEST_P(VoiceRaceTest, StoppedPlaybackPlaysAPrefixAndReleasesEverything) {
     WriteFile("VoiceNotes/Caches/vn7.snd", note);
     for (int round = 0; round < 12; ++round) {
         SCOPED_TRACE(round);
-        const qsizetype playedBefore = device->Played().size();
+        const qsizetype playedBefore = device->PlayedSize();
         ASSERT_TRUE(notes->StartPlayback());
-        while (device->Played().size() < playedBefore + qsizetype(round % 3) * kBuf &&
+        while (device->PlayedSize() < playedBefore + qsizetype(round % 3) * kBuf &&
                !notes->StreamOver())
             std::this_thread::yield();
         notes->StopAndDiscard();

@@ -8,12 +8,13 @@ class CCacheRecord;
 class CLogBugsPage;
 class CLogNotesPage;
 class CLogTimePage;
+class CLogVoicePage;
 
 // "Edit Log Notes": the user's own log of a cache on the pages "Log" (notes and type), "Time"
-// (start and end of the hunt) and "Bugs" (the travel bugs taken from the cache or left in it). OK
-// from either page first asks before a log of type None clears everything, then stores the log with
-// the find actions of the preferences; a save that fails keeps the sheet open with the user's
-// edits.
+// (start and end of the hunt), "Bugs" (the travel bugs taken from the cache or left in it) and
+// "Voice" (the record's voice note; "AutoVoiceNotes" opens the sheet there). OK from either page
+// first asks before a log of type None clears everything, then stores the log with the find actions
+// of the preferences; a save that fails keeps the sheet open with the user's edits.
 class CLogEditDlg : public CPropertySheetEx {
     Q_OBJECT
 public:
@@ -30,6 +31,7 @@ public:
     CLogEditor& Editor() { return m_editor; }
     CLogNotesPage* NotesPage() const { return m_notes; }
     CLogTimePage* TimePage() const { return m_time; }
+    CLogVoicePage* VoicePage() const { return m_voice; }
     CLogBugsPage* BugsPage() const { return m_bugs; }
     // The Log page shows the working log type again (after a time was set, for example).
     void ShowLogType();
@@ -42,5 +44,6 @@ private:
     CLogNotesPage* m_notes;
     CLogTimePage* m_time;
     CLogBugsPage* m_bugs;
+    CLogVoicePage* m_voice;
     int m_result = 0;
 };
