@@ -64,12 +64,19 @@ void CPluginUi::RememberFolder(const QString& file) {
     }
 }
 
+QString CPluginUi::StartFolder() const {
+    if (!m_defaultFolder.isEmpty() && QFileInfo(m_defaultFolder).isDir()) {
+        return m_defaultFolder;
+    }
+    return LastFolder();
+}
+
 QStringList CPluginUi::OpenFiles(const QString& caption, const QString& filter) {
     if (!Interactive()) {
         return FilesFromEnvironment();
     }
     const QStringList files =
-        QFileDialog::getOpenFileNames(QApplication::activeWindow(), caption, LastFolder(), filter);
+        QFileDialog::getOpenFileNames(QApplication::activeWindow(), caption, StartFolder(), filter);
     if (!files.isEmpty()) {
         RememberFolder(files.first());
     }
@@ -83,7 +90,7 @@ QString CPluginUi::SaveFile(const QString& caption, const QString& defaultName,
         return files.isEmpty() ? QString() : files.first();
     }
     const QString file = QFileDialog::getSaveFileName(
-        QApplication::activeWindow(), caption, QDir(LastFolder()).filePath(defaultName), filter);
+        QApplication::activeWindow(), caption, QDir(StartFolder()).filePath(defaultName), filter);
     if (!file.isEmpty()) {
         RememberFolder(file);
     }

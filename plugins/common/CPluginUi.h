@@ -27,6 +27,11 @@ public:
     // The paths of QUARRYBOOK_FILES, blank lines skipped.
     static QStringList FilesFromEnvironment();
 
+    // The folder the file choosers open in: `folder` when it is an existing folder (the plug-in's
+    // configured default), otherwise the folder used last.
+    void SetDefaultFolder(const QString& folder) { m_defaultFolder = folder; }
+    QString StartFolder() const;
+
     // Interactive: the chosen files (empty when cancelled). Otherwise QUARRYBOOK_FILES.
     QStringList OpenFiles(const QString& caption, const QString& filter);
     // Interactive: the chosen path (empty when cancelled). Otherwise the first QUARRYBOOK_FILES
@@ -52,6 +57,7 @@ private:
 
     QString m_title;
     QString m_home;
+    QString m_defaultFolder;
     std::unique_ptr<QProgressDialog> m_progress;
     QElapsedTimer m_sinceUpdate;
     qint64 m_maximum = 0;

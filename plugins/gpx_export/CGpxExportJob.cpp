@@ -2,6 +2,7 @@
 
 #include "CGpxWriter.h"
 #include "CRecordMapper.h"
+#include "GeoText.h"
 
 #include <QFileInfo>
 #include <QSaveFile>
@@ -15,8 +16,10 @@ QString HomeFolder(const QBEX_INVOKE& invoke) {
 } // namespace
 
 CGpxExportJob::CGpxExportJob(const QBEX_INVOKE& invoke)
-    : m_invoke(invoke), m_ui(QStringLiteral("GPX Export"), HomeFolder(invoke)) {
+    : m_invoke(invoke), m_ui(QStringLiteral("GPX Export"), HomeFolder(invoke)),
+      m_settings(CGpxSettings::Load(HomeFolder(invoke))) {
     m_record.version = 3;
+    m_ui.SetDefaultFolder(m_settings.exportFolder);
 }
 
 CGpxExportJob::~CGpxExportJob() {
@@ -69,10 +72,16 @@ int CGpxExportJob::Export(const QString& path) {
             ++unreadable;
             continue;
         }
-        const CGeoRecord record = CRecordMapper::FromRecord(m_record);
+        CGeoRecord record = CRecordMapper::FromRecord(m_record);
         if (!record.HasCoordinates()) {
             ++withoutPosition;
             continue;
+        }
+        if (m_settings.encodeHints) {
+            record.hints = qbgeo::Rot13(record.hints);
+        }
+        if (m_settings.logsPerCache >= 0 && record.logs.size() > size_t(m_settings.logsPerCache)) {
+            record.logs.resize(size_t(m_settings.logsPerCache));
         }
         ok = writer.Write(record);
         written += ok ? 1 : 0;

@@ -1,6 +1,7 @@
 #include "CGpxImportJob.h"
 
 #include "CFileReadThread.h"
+#include "CGpxSettings.h"
 #include "CRecordMapper.h"
 
 namespace {
@@ -22,6 +23,8 @@ QString HomeFolder(const QBEX_INVOKE& invoke) {
 CGpxImportJob::CGpxImportJob(const QBEX_INVOKE& invoke)
     : m_invoke(invoke), m_ui(QStringLiteral("GPX Import"), HomeFolder(invoke)) {
     m_record.version = 3;
+    // The file chooser opens in the folder configured for the plug-in, when there is one.
+    m_ui.SetDefaultFolder(CGpxSettings::Load(HomeFolder(invoke)).importFolder);
 }
 
 CGpxImportJob::~CGpxImportJob() {

@@ -1,5 +1,7 @@
 #include "CFakeHost.h"
 
+#include <QFile>
+
 #include <algorithm>
 
 #include <dlfcn.h>
@@ -19,12 +21,20 @@ void Set(qbex_str& field, const QString& text) {
 
 } // namespace
 
-CFakeHost::CFakeHost() {
+CFakeHost::CFakeHost()
+    : m_previousHome(qgetenv("QUARRYBOOK_HOME")),
+      m_folder((m_home.path() + u'/').toStdU16String()) {
     s_host = this;
+    qputenv("QUARRYBOOK_HOME", QFile::encodeName(m_home.path()));
 }
 
 CFakeHost::~CFakeHost() {
     s_host = nullptr;
+    if (m_previousHome.isEmpty()) {
+        qunsetenv("QUARRYBOOK_HOME");
+    } else {
+        qputenv("QUARRYBOOK_HOME", m_previousHome);
+    }
 }
 
 QBEX_INVOKE CFakeHost::Invoke(int role) {
@@ -172,4 +182,8 @@ const QBEX_VERSIONINFO* CPluginLibrary::VersionInfo() const {
 int32_t CPluginLibrary::Invoke(QBEX_INVOKE& invoke) const {
     const auto fn = reinterpret_cast<qbex_invoke_fn>(dlsym(m_handle, QBEX_INVOKE_SYMBOL));
     return fn ? fn(&invoke) : -1;
+}
+
+void* CPluginLibrary::Symbol(const char* name) const {
+    return dlsym(m_handle, name);
 }

@@ -2,7 +2,9 @@
 
 #include <qbex.h>
 
+#include <QByteArray>
 #include <QString>
+#include <QTemporaryDir>
 
 #include <vector>
 
@@ -20,13 +22,17 @@ struct CHostRecord {
 };
 
 // A stand-in for the program during one plug-in invocation: its callbacks store what the plug-in
-// adds and serve a queue of records, as the program's plug-in manager does. One at a time.
+// adds and serve a queue of records, as the program's plug-in manager does. One at a time. Each
+// has a home folder of its own (app_folder and QUARRYBOOK_HOME, so that the program's settings
+// file is the one in it), removed with the host.
 class CFakeHost {
 public:
     CFakeHost();
     ~CFakeHost();
 
     QBEX_INVOKE Invoke(int role);
+    // The home folder, without a trailing "/".
+    QString Home() const { return m_home.path(); }
 
     std::vector<CHostRecord> queue; // served by get_record, in order
     std::vector<CHostRecord> added; // stored by add_record
@@ -40,7 +46,9 @@ private:
     static int32_t GetRecord(QBEX_RECORD* record);
     static void ResetRecords();
 
-    std::u16string m_folder = u"/tmp/";
+    QTemporaryDir m_home;
+    QByteArray m_previousHome;
+    std::u16string m_folder;
     size_t m_cursor = 0;
 };
 
@@ -54,6 +62,7 @@ public:
     const QBEX_INFO* Info() const;
     const QBEX_VERSIONINFO* VersionInfo() const;
     int32_t Invoke(QBEX_INVOKE& invoke) const;
+    void* Symbol(const char* name) const;
 
 private:
     void* m_handle = nullptr;

@@ -23,9 +23,12 @@ TEST(ShippedPlugins, DescribeThemselves) {
         const char16_t* name;
         std::vector<uint8_t> roles;
     } cases[] = {
-        {QB_GPX_IMPORT_PLUGIN, u"GPX Import", {0x17}},
-        {QB_GPX_EXPORT_PLUGIN, u"GPX Export", {0x05, 0x03}},
+        {QB_GPX_IMPORT_PLUGIN, u"GPX Import", {0x17, 0x18}},
+        {QB_GPX_EXPORT_PLUGIN, u"GPX Export", {0x05, 0x03, 0x18}},
         {QB_FIELDNOTES_PLUGIN, u"Field Notes Export", {0x05}},
+        {QB_DESKTOP_MAP_PLUGIN, u"Desktop Map", {0x01}},
+        {QB_CALCULATIONS_PLUGIN, u"Calculations", {0x14}},
+        {QB_SEARCH_NEARBY_PLUGIN, u"Search Nearby", {0x09}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
