@@ -7,17 +7,24 @@
 #include "util/CUserInterface.h"
 
 namespace {
+
 const QString kSaveError = QStringLiteral("Error saving travel bug record.");
+
+// The five texts a bug carries wherever it is.
+template <class From, class To> void CopyTexts(const From& from, To& to) {
+    to.tb_num = from.tb_num;
+    to.name = from.name;
+    to.serial = from.serial;
+    to.url = from.url;
+    to.mission = from.mission;
 }
+
+} // namespace
 
 CBugTransfer::Outcome CBugTransfer::TakeFromCache(CCacheDb& db, const CWaypointBug& bug,
                                                   CBugInventory& inventory, CBugRecord& taken) {
     taken.Reset();
-    taken.tb_num = bug.tb_num;
-    taken.name = bug.name;
-    taken.serial = bug.serial;
-    taken.url = bug.url;
-    taken.mission = bug.mission;
+    CopyTexts(bug, taken);
     if (!inventory.SaveBug(taken)) {
         ShowError(kSaveError);
         return Outcome::Failed;
@@ -30,11 +37,7 @@ CBugTransfer::Outcome CBugTransfer::DropIntoCache(CBugInventory& inventory, cons
                                                   CWaypointBug& placed) {
     placed.Reset();
     placed.wpt_id = recordId;
-    placed.tb_num = bug.tb_num;
-    placed.name = bug.name;
-    placed.serial = bug.serial;
-    placed.url = bug.url;
-    placed.mission = bug.mission;
+    CopyTexts(bug, placed);
     if (!db.SaveBug(placed)) {
         ShowError(kSaveError);
         return Outcome::Failed;

@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #include <array>
+#include <functional>
 #include <vector>
 
 class CCacheDb;
@@ -188,6 +189,9 @@ private:
     // The filter and column editors (CRecListViewFilters.cpp).
     void OnEditFilters();
     void OnEditColumns();
+    // Loads a record of the list, runs a window on it that tells whether it changed the record,
+    // and brings the list up to date; a record that is not loaded or cannot be read does nothing.
+    void RunOnRecord(quint32 id, const std::function<bool(CCacheRecord&)>& run);
     // After the view or an editor closed: reload when a plug-in changed the database, else copy
     // the changed record into its summary and filter again; the record is selected again.
     void UpdateAfterEdit(quint32 id, const CCacheRecord& record, bool changed);

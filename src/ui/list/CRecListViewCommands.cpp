@@ -182,50 +182,37 @@ bool CRecListView::HandleCommand(CommandId id) {
     return true;
 }
 
-void CRecListView::ViewRecord(quint32 id) {
+void CRecListView::RunOnRecord(quint32 id, const std::function<bool(CCacheRecord&)>& run) {
     if (!m_db || id == 0 || m_list.IndexInLoaded(id) < 0)
         return;
     BusyScope busy(*this);
     CCacheRecord record;
     if (!m_db->LoadRecord(id, record))
         return;
-    bool modified = false;
-    {
+    const bool changed = run(record);
+    UpdateAfterEdit(id, record, changed);
+}
+
+void CRecListView::ViewRecord(quint32 id) {
+    RunOnRecord(id, [this](CCacheRecord& record) {
         CRecViewWnd view(*m_db, record, this);
         view.DoModal();
-        modified = view.Modified();
-    }
-    UpdateAfterEdit(id, record, modified);
+        return view.Modified();
+    });
 }
 
 void CRecListView::EditRecord(quint32 id) {
-    if (!m_db || id == 0 || m_list.IndexInLoaded(id) < 0)
-        return;
-    BusyScope busy(*this);
-    CCacheRecord record;
-    if (!m_db->LoadRecord(id, record))
-        return;
-    bool changed = false;
-    {
+    RunOnRecord(id, [this](CCacheRecord& record) {
         CRecEditDlg editor(*m_db, record, false, this);
-        changed = editor.Run() == 1 || editor.Stored();
-    }
-    UpdateAfterEdit(id, record, changed);
+        return editor.Run() == 1 || editor.Stored();
+    });
 }
 
 void CRecListView::EditLog(quint32 id, int requestedType) {
-    if (!m_db || id == 0 || m_list.IndexInLoaded(id) < 0)
-        return;
-    BusyScope busy(*this);
-    CCacheRecord record;
-    if (!m_db->LoadRecord(id, record))
-        return;
-    bool changed = false;
-    {
+    RunOnRecord(id, [this, requestedType](CCacheRecord& record) {
         CLogEditDlg editor(*m_db, record, requestedType, this);
-        changed = editor.Run() == 1;
-    }
-    UpdateAfterEdit(id, record, changed);
+        return editor.Run() == 1;
+    });
 }
 
 void CRecListView::OnNewRecord(bool markWaypoint) {

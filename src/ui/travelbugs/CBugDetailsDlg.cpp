@@ -73,6 +73,17 @@ int CBugDetailsDlg::DoModal() {
     return CModalRunner::Run(*this);
 }
 
+bool CBugDetailsDlg::Edit(QString& tbNum, QString& serial, QString& name, const QString& url,
+                          bool taking, QWidget* parent) {
+    CBugDetailsDlg details(tbNum, serial, name, url, taking, parent);
+    if (details.DoModal() != QDialog::Accepted)
+        return false;
+    tbNum = details.TbNum();
+    serial = details.Serial();
+    name = details.Name();
+    return true;
+}
+
 void CBugDetailsDlg::accept() {
     m_tbNumText = WithoutTrailingBlanks(m_tbNum->text());
     m_serialText = WithoutTrailingBlanks(m_serial->text());

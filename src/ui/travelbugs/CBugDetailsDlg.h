@@ -20,6 +20,10 @@ public:
                    const QString& url, bool taking, QWidget* parent = nullptr);
 
     int DoModal();
+    // Runs the dialog on a bug's three texts (and its web link); on OK the texts take the
+    // confirmed values and true is returned.
+    static bool Edit(QString& tbNum, QString& serial, QString& name, const QString& url,
+                     bool taking, QWidget* parent);
 
     // The texts after OK.
     QString TbNum() const { return m_tbNumText; }

@@ -125,13 +125,9 @@ void CBugInventoryDlg::UpdateButtons() {
 }
 
 void CBugInventoryDlg::OnAdd() {
-    CBugDetailsDlg details(QString(), QString(), QString(), QString(), false, this);
-    if (details.DoModal() != QDialog::Accepted)
-        return;
     CBugRecord bug;
-    bug.tb_num = details.TbNum();
-    bug.serial = details.Serial();
-    bug.name = details.Name();
+    if (!CBugDetailsDlg::Edit(bug.tb_num, bug.serial, bug.name, QString(), false, this))
+        return;
     CBugInventory& inventory = CBugInventory::Global();
     if (!inventory.SaveBug(bug)) {
         ShowError(QStringLiteral("Error saving travel bug record."));
@@ -157,12 +153,8 @@ void CBugInventoryDlg::OnEdit() {
         ShowError(QStringLiteral("Error loading travel bug record."));
         return;
     }
-    CBugDetailsDlg details(bug.tb_num, bug.serial, bug.name, bug.url, false, this);
-    if (details.DoModal() != QDialog::Accepted)
+    if (!CBugDetailsDlg::Edit(bug.tb_num, bug.serial, bug.name, bug.url, false, this))
         return;
-    bug.tb_num = details.TbNum();
-    bug.serial = details.Serial();
-    bug.name = details.Name();
     if (!inventory.SaveBug(bug)) {
         ShowError(QStringLiteral("Error saving travel bug record."));
         return;

@@ -72,22 +72,23 @@ void CLogBugsPage::UpdateButtons() {
     m_drop->setEnabled(CBugInventory::Global().CountBugs() > 0);
 }
 
-void CLogBugsPage::OnGrab() {
+bool CLogBugsPage::EditSelectedBug(bool taking, CWaypointBug& bug) {
     QListWidgetItem* entry = m_list->currentItem();
     if (!entry)
+        return false;
+    if (!m_editor.Db().LoadBug(entry->data(kIdRole).toUInt(), bug)) {
+        ShowError(kLoadError);
+        return false;
+    }
+    return CBugDetailsDlg::Edit(bug.tb_num, bug.serial, bug.name, bug.url, taking, this);
+}
+
+void CLogBugsPage::OnGrab() {
+    CWaypointBug bug;
+    if (!EditSelectedBug(true, bug))
         return;
     CCacheDb& db = m_editor.Db();
-    CWaypointBug bug;
-    if (!db.LoadBug(entry->data(kIdRole).toUInt(), bug)) {
-        ShowError(kLoadError);
-        return;
-    }
-    CBugDetailsDlg details(bug.tb_num, bug.serial, bug.name, bug.url, true, this);
-    if (details.DoModal() != QDialog::Accepted)
-        return;
-    bug.tb_num = details.TbNum();
-    bug.serial = details.Serial();
-    bug.name = details.Name();
+    QListWidgetItem* entry = m_list->currentItem();
     CBugRecord taken;
     const CBugTransfer::Outcome outcome =
         CBugTransfer::TakeFromCache(db, bug, CBugInventory::Global(), taken);
@@ -102,22 +103,11 @@ void CLogBugsPage::OnGrab() {
 }
 
 void CLogBugsPage::OnDetails() {
-    QListWidgetItem* entry = m_list->currentItem();
-    if (!entry)
-        return;
-    CCacheDb& db = m_editor.Db();
     CWaypointBug bug;
-    if (!db.LoadBug(entry->data(kIdRole).toUInt(), bug)) {
-        ShowError(kLoadError);
+    if (!EditSelectedBug(false, bug))
         return;
-    }
-    CBugDetailsDlg details(bug.tb_num, bug.serial, bug.name, bug.url, false, this);
-    if (details.DoModal() != QDialog::Accepted)
-        return;
-    bug.tb_num = details.TbNum();
-    bug.serial = details.Serial();
-    bug.name = details.Name();
-    if (!db.SaveBug(bug)) {
+    QListWidgetItem* entry = m_list->currentItem();
+    if (!m_editor.Db().SaveBug(bug)) {
         ShowError(kSaveError);
         return;
     }

@@ -5,6 +5,7 @@
 #include <functional>
 
 class CLogEditor;
+class CWaypointBug;
 class QListWidget;
 class QListWidgetItem;
 class QPushButton;
@@ -30,6 +31,9 @@ public:
     void OnDrop();
 
 private:
+    // Loads the selected bug of the cache and lets the user confirm its texts in the details
+    // dialog; false when there is none, it cannot be read, or the user cancelled.
+    bool EditSelectedBug(bool taking, CWaypointBug& bug);
     void Fill();
     void UpdateButtons();
     QListWidgetItem* AddEntry(const QString& name, quint32 id);

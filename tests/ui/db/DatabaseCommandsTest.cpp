@@ -34,17 +34,12 @@ namespace {
 
 class DatabaseCommandsTest : public CAppTestHome {
 protected:
+    // Runs the command and `work` on its dialog, whose controls must all be named.
     template <class D> void RunCommand(CommandId command, const std::function<void(D&)>& work) {
-        bool opened = false;
-        CModalRunner::ScriptAs<D>([&](D& dialog) {
-            opened = true;
+        RunWithDialog<D>(command, [&](D& dialog) {
             EXPECT_EQ(UnnamedControls(&dialog).join(", "), QString());
             work(dialog);
-            if (dialog.isVisible())
-                dialog.reject();
         });
-        Frame()->RunCommand(command);
-        EXPECT_TRUE(opened);
     }
     // Queues the name dialog's answer.
     static void ScriptName(const QString& name) {

@@ -34,15 +34,7 @@ namespace {
 class LogEditorTest : public CAppTestHome {
 protected:
     void RunLogEditor(CommandId command, const std::function<void(CLogEditDlg&)>& fill) {
-        bool opened = false;
-        CModalRunner::ScriptAs<CLogEditDlg>([&](CLogEditDlg& sheet) {
-            opened = true;
-            fill(sheet);
-            if (sheet.isVisible())
-                sheet.reject();
-        });
-        EXPECT_TRUE(View()->HandleCommand(command));
-        EXPECT_TRUE(opened);
+        RunWithDialog<CLogEditDlg>(command, fill);
     }
 
     quint32 AddCache(int logType = 0, const QString& notes = QString()) {

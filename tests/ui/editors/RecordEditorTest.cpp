@@ -46,15 +46,7 @@ class RecordEditorTest : public CAppTestHome {
 protected:
     // Runs a list command whose record editor `fill` works in while it is open.
     void RunEditor(CommandId command, const std::function<void(CRecEditDlg&)>& fill) {
-        bool opened = false;
-        CModalRunner::ScriptAs<CRecEditDlg>([&](CRecEditDlg& sheet) {
-            opened = true;
-            fill(sheet);
-            if (sheet.isVisible())
-                sheet.reject();
-        });
-        EXPECT_TRUE(View()->HandleCommand(command));
-        EXPECT_TRUE(opened);
+        RunWithDialog<CRecEditDlg>(command, fill);
     }
 
     quint32 AddCache() {
@@ -169,6 +161,7 @@ TEST_F(RecordEditorTest, NewRecordStoresNothingUntilTouched) {
 
 TEST_F(RecordEditorTest, MarkWaypointTakesThePluginsPosition) {
     Start();
+    RemovePlugins();
     bool enabled = true;
     ASSERT_TRUE(View()->CommandState(CommandId::MarkWaypoint, enabled));
     EXPECT_FALSE(enabled) << "no plug-in delivers positions";

@@ -195,7 +195,10 @@ TEST_F(ListCommandsTest, ClearFiltersKeepsTheCategory) {
 TEST_F(ListCommandsTest, CommandsAreOnUnderTheirRules) {
     Start();
     Frame()->UpdateCommandStates();
-    // No shipped plug-in delivers positions.
+    // Mark Waypoint needs a plug-in that delivers positions.
+    EXPECT_EQ(Frame()->Action(CommandId::MarkWaypoint)->isEnabled(),
+              CPluginMgr::Global().CountForRole(kRoleMarkWaypoint) > 0);
+    RemovePlugins();
     EXPECT_FALSE(Frame()->Action(CommandId::MarkWaypoint)->isEnabled());
     for (CommandId id :
          {CommandId::RecordCount, CommandId::DeleteRecords, CommandId::PurgeInactive,
@@ -215,11 +218,8 @@ TEST_F(ListCommandsTest, PluginCommandsAreOnWhenAPluginHasTheirRole) {
     const CommandId pluginCommands[] = {CommandId::ExportRecords, CommandId::ImportRecords,
                                         CommandId::Calculation};
     // Without any plug-in the three are off; with the import plug-in only Import Records is on.
+    RemovePlugins();
     QDir plugins(Path(QStringLiteral("Plugins")));
-    for (const QString& file : plugins.entryList(QDir::Files))
-        ASSERT_TRUE(plugins.remove(file));
-    CPluginMgr::Global().Release();
-    Frame()->UpdateCommandStates();
     for (CommandId id : pluginCommands)
         EXPECT_FALSE(Frame()->Action(id)->isEnabled()) << int(id);
 

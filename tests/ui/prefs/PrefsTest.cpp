@@ -42,20 +42,13 @@ class PrefsTest : public CAppTestHome {
 protected:
     // Runs "Preferences" with `work` on the open sheet.
     void RunPrefs(const std::function<void(CPrefsDlg&)>& work) {
-        bool opened = false;
-        CModalRunner::ScriptAs<CPrefsDlg>([&](CPrefsDlg& sheet) {
-            opened = true;
-            work(sheet);
-            if (sheet.isVisible())
-                sheet.reject();
-        });
-        Frame()->RunCommand(CommandId::Preferences);
-        EXPECT_TRUE(opened);
+        RunWithDialog<CPrefsDlg>(CommandId::Preferences, work);
     }
 };
 
 TEST_F(PrefsTest, PagesCaptionsAndActionsModes) {
     Start();
+    RemovePlugins();
     // The database lacks the configured "Found" category.
     Db()->DeleteCategory(QStringLiteral("Found"));
     ASSERT_TRUE(Db()->SaveCategories());

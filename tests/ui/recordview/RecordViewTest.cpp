@@ -112,6 +112,7 @@ TEST_F(RecordViewTest, EnterOpensTheViewAndTheLinksActAsThePageSays) {
 
 TEST_F(RecordViewTest, ToolbarButtonsNeedAPluginOfTheirRole) {
     Start();
+    RemovePlugins();
     const quint32 id = AddCache(QStringLiteral("Old Mill"), QStringLiteral("GC12AB"));
     View()->Reload();
     View()->SelectRecord(id);
@@ -119,8 +120,7 @@ TEST_F(RecordViewTest, ToolbarButtonsNeedAPluginOfTheirRole) {
         for (const int role : CRecViewWnd::kToolbarRoles) {
             SCOPED_TRACE(role);
             ASSERT_NE(view.ToolbarAction(role), nullptr);
-            EXPECT_EQ(view.ToolbarAction(role)->isEnabled(),
-                      CPluginMgr::Global().CountForRole(role) > 0);
+            EXPECT_FALSE(view.ToolbarAction(role)->isEnabled());
         }
         EXPECT_EQ(view.ToolbarAction(4)->text(), QStringLiteral("Calculation"));
         EXPECT_FALSE(view.ToolbarAction(4)->isEnabled()) << "no plug-in calculates";

@@ -2,6 +2,11 @@
 // documentation: qb_screenshots <folder> <suffix>. Run it once with QT_SCALE_FACTOR=1 and once
 // with QT_SCALE_FACTOR=2 (96 and 192 dots per inch); it is not part of the test run.
 
+#include "DialogScreenshots.h"
+#include "EditorScreenshots.h"
+#include "ListDialogScreenshots.h"
+#include "VoiceScreenshots.h"
+
 #include "db/CCacheDb.h"
 #include "db/CCacheDbManager.h"
 #include "db/CCacheRecord.h"
@@ -9,6 +14,7 @@
 #include "settings/CAppSettings.h"
 #include "ui/framework/ApplicationSetup.h"
 #include "ui/framework/CModalRunner.h"
+#include "ui/framework/ScreenDensity.h"
 #include "ui/framework/edit/CEditNameDlg.h"
 #include "ui/framework/edit/CMenuTextEdit.h"
 #include "ui/recordview/CRecViewWnd.h"
@@ -16,14 +22,42 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDir>
+#include <QFileInfo>
+#include <QImage>
 #include <QLabel>
 #include <QMenu>
+#include <QPainter>
+#include <QPolygon>
 #include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include <cstdio>
+
+namespace {
+
+// A small landscape picture for the record view's image page: sky, a quarry face and its rim.
+QImage DrawQuarryPicture() {
+    QImage image(360, 220, QImage::Format_RGB32);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillRect(image.rect(), QColor(0x9c, 0xc8, 0xec));
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0x6c, 0x9a, 0x4a));
+    painter.drawPolygon(QPolygon({{0, 90}, {120, 70}, {250, 85}, {360, 75}, {360, 220}, {0, 220}}));
+    painter.setBrush(QColor(0xb8, 0xae, 0x9c));
+    painter.drawPolygon(QPolygon({{60, 100}, {300, 96}, {270, 200}, {90, 204}}));
+    painter.setBrush(QColor(0x8c, 0x82, 0x72));
+    painter.drawPolygon(QPolygon({{90, 130}, {270, 126}, {255, 190}, {105, 194}}));
+    painter.setBrush(QColor(0x3c, 0x6e, 0xa8));
+    painter.drawEllipse(QRect(130, 160, 100, 28));
+    painter.setBrush(QColor(0xf4, 0xf0, 0xd0));
+    painter.drawEllipse(QRect(290, 18, 34, 34));
+    return image;
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -39,6 +73,8 @@ int main(int argc, char** argv) {
     const QString suffix = QString::fromLocal8Bit(argv[2]);
     QDir().mkpath(folder);
     SetUpApplication();
+    // The screen's density chooses the toolbar images, as at the program's start.
+    ReadScreenDpi();
     CCoreObjects core;
     core.Settings().LoadSettings();
     CModalRunner::SetScripted(true);
@@ -77,6 +113,9 @@ int main(int argc, char** argv) {
                             notes->viewport()->mapToGlobal(QPoint(40, 40)));
     QApplication::sendEvent(notes->viewport(), &event);
 
+    SaveListDialogScreenshots(save);
+    SaveVoiceScreenshots(save);
+
     // The record view of a cache with logs, images and a related waypoint.
     CCacheDb* db = CCacheDbManager::Global().OpenDb(QStringLiteral("Screens"));
     if (!db)
@@ -104,8 +143,12 @@ int main(int argc, char** argv) {
         logs << QStringLiteral("2026-0%1-12").arg(i + 3) << QStringLiteral("Walker %1").arg(i)
              << QStringLiteral("Found it") << QStringLiteral("Lovely view, gunaxf!\r\nTFTC");
     cache.past_log = logs.join(QChar(0x0001));
-    cache.img_urls = QStringList({QStringLiteral("https://img.example.org/rim.jpg"),
-                                  QStringLiteral("https://img.example.org/gate.jpg")})
+    // One picture on disk, one that is not there: the image page shows the first and names the
+    // second.
+    const QString picture = home.filePath(QStringLiteral("Pictures/rim.png"));
+    QDir().mkpath(QFileInfo(picture).absolutePath());
+    DrawQuarryPicture().save(picture);
+    cache.img_urls = QStringList({picture, home.filePath(QStringLiteral("Pictures/gate.jpg"))})
                          .join(QChar(0x0001));
     db->SaveRecord(cache, true);
     {
@@ -120,7 +163,15 @@ int main(int argc, char** argv) {
         view.ActivateLink(QStringLiteral("qbhv:images"));
         QApplication::processEvents();
         save(view, "record-view-images");
+        view.ActivateLink(QStringLiteral("qbhv:image0"));
+        QApplication::processEvents();
+        save(view, "record-view-image");
+        view.ActivateLink(QStringLiteral("qbhv:image1"));
+        QApplication::processEvents();
+        save(view, "record-view-image-missing");
     }
+    SaveEditorScreenshots(*db, cache, save);
+    SaveDialogScreenshots(*db, cache, save);
     CCacheDbManager::Global().ReleaseDb(db);
     return 0;
 }

@@ -4,12 +4,14 @@
 #include "app/CMainApp.h"
 #include "db/CCacheDb.h"
 #include "list/CRecordList.h"
+#include "plugins/CPluginMgr.h"
 #include "ui/framework/ScreenDensity.h"
 #include "ui/list/CMainFrame.h"
 #include "ui/list/CRecListModel.h"
 #include "ui/list/CRecListView.h"
 
 #include <QAbstractItemModelTester>
+#include <QDir>
 #include <QTest>
 
 void CAppTestHome::SetUp() {
@@ -81,4 +83,16 @@ QStringList CAppTestHome::RowNames() const {
 void CAppTestHome::RunTimer(int ticks) {
     for (int i = 0; i < ticks; ++i)
         View()->OnTimer();
+}
+
+void CAppTestHome::RunFrameCommand(CommandId command) {
+    Frame()->RunCommand(command);
+}
+
+void CAppTestHome::RemovePlugins() {
+    QDir plugins(Path(QStringLiteral("Plugins")));
+    for (const QString& file : plugins.entryList(QDir::Files))
+        EXPECT_TRUE(plugins.remove(file)) << file.toStdString();
+    CPluginMgr::Global().Release();
+    Frame()->UpdateCommandStates();
 }

@@ -4,10 +4,13 @@
 
 #include "app/CGlobalObjects.h"
 #include "db/CCacheRecord.h"
+#include "ui/framework/CModalRunner.h"
+#include "ui/list/CommandIds.h"
 
 #include <QAbstractItemModelTester>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class CCacheDb;
@@ -50,6 +53,24 @@ protected:
     QStringList RowNames() const;
     // Lets the list window's timer run `ticks` times.
     void RunTimer(int ticks);
+    // Runs a command of the main window that opens a dialog of class D, lets `work` act on the
+    // open dialog and closes it (Cancel) when `work` left it open. The test fails when no such
+    // dialog opened.
+    template <class D> void RunWithDialog(CommandId command, const std::function<void(D&)>& work) {
+        bool opened = false;
+        CModalRunner::ScriptAs<D>([&](D& dialog) {
+            opened = true;
+            work(dialog);
+            if (dialog.isVisible())
+                dialog.reject();
+        });
+        RunFrameCommand(command);
+        EXPECT_TRUE(opened) << D::staticMetaObject.className();
+    }
+    void RunFrameCommand(CommandId command);
+    // Takes every plug-in out of the home's "Plugins" folder and lets the plug-in manager look
+    // again, so that no role has a plug-in.
+    void RemovePlugins();
 
     std::unique_ptr<CGlobalObjects> globals;
     // Checks the list window's table model at every change while the program runs.

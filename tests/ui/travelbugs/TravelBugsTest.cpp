@@ -32,15 +32,7 @@ class TravelBugsTest : public CAppTestHome {
 protected:
     // Opens the inventory from the menu and runs `work` in it while it is open.
     void RunInventory(const std::function<void(CBugInventoryDlg&)>& work) {
-        bool opened = false;
-        CModalRunner::ScriptAs<CBugInventoryDlg>([&](CBugInventoryDlg& dialog) {
-            opened = true;
-            work(dialog);
-            if (dialog.isVisible())
-                dialog.accept();
-        });
-        EXPECT_TRUE(View()->HandleCommand(CommandId::BugInventory));
-        EXPECT_TRUE(opened);
+        RunWithDialog<CBugInventoryDlg>(CommandId::BugInventory, work);
     }
     // Queues the details dialog's step: it types the texts given (null leaves a field) and
     // confirms.
