@@ -148,8 +148,9 @@ int main(int argc, char** argv) {
     const QString picture = home.filePath(QStringLiteral("Pictures/rim.png"));
     QDir().mkpath(QFileInfo(picture).absolutePath());
     DrawQuarryPicture().save(picture);
-    cache.img_urls = QStringList({picture, home.filePath(QStringLiteral("Pictures/gate.jpg"))})
-                         .join(QChar(0x0001));
+    cache.img_urls =
+        QStringList({picture, QStringLiteral("/media/card/Quarrybook/Pictures/gate.jpg")})
+            .join(QChar(0x0001));
     db->SaveRecord(cache, true);
     {
         CRecViewWnd view(*db, cache);
