@@ -2,8 +2,10 @@
 
 #include "CCliTestHome.h"
 
+#include "cli/CCliSession.h"
 #include "db/CCacheDb.h"
 #include "db/CCacheRecord.h"
+#include "plugins/CPluginMgr.h"
 #include "recordview/CRecPageGenerator.h"
 
 #include <QDir>
@@ -180,10 +182,17 @@ TEST_F(CliCommandsTest, ShowPrintsTheRecordPage) {
         const Result r = Run(args);
         EXPECT_EQ(r.code, 0) << r.err.toStdString();
 
-        // The same page as the record view builds it.
+        // The same page as the record view builds it, with the links of the plug-ins the tool
+        // brings along.
         CCacheRecord record;
         ASSERT_TRUE(db.LoadRecord(c.id, record));
+        QStringList hyperlinks;
+        {
+            CCliSession session(false);
+            CPluginMgr::Global().GetHyperlinks(record, hyperlinks);
+        }
         CRecPageGenerator generator(record, &db);
+        generator.SetHyperlinks(hyperlinks);
         const bool voiceNote = c.voiceNote;
         generator.SetVoiceNoteQuery([voiceNote] { return voiceNote; });
         generator.PrepareRelatedSection();

@@ -164,6 +164,7 @@ TEST_F(PrefsTest, SmallTextOnlyAbove130DpiAndTheRestartQuestion) {
 
 TEST_F(PrefsTest, AcquireTakesThePositionOfTheMarkWaypointPlugin) {
     Start();
+    RemovePlugins();
     ASSERT_TRUE(QFile::copy(QStringLiteral(QB_SCRIPT_PLUGIN),
                             Path(QStringLiteral("Plugins/tp_script.so"))));
     qputenv("QB_TEST_INVOKE_HOOK",
