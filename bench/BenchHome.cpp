@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStringList>
 
 #include <malloc.h>
 #include <unistd.h>
@@ -119,4 +120,43 @@ std::size_t ResidentBytes() {
         return 0;
     const QList<QByteArray> fields = statm.readAll().split(' ');
     return fields.size() > 1 ? std::size_t(fields[1].toULongLong()) * sysconf(_SC_PAGESIZE) : 0;
+}
+
+CCacheRecord BusyRecord() {
+    CCacheRecord r;
+    r.name = QStringLiteral("Old Mill & Bridge <Series #4>");
+    r.wpt = QStringLiteral("GC12AB");
+    r.rtype = QStringLiteral("Traditional Cache");
+    r.owner = QStringLiteral("Miller & Sons");
+    r.diff = QStringLiteral("2.5");
+    r.terr = QStringLiteral("3");
+    r.cont = QStringLiteral("Regular");
+    r.url = QStringLiteral("https://example.org/cache?wp=GC12AB");
+    r.lat = 47.5;
+    r.lon = -122.25;
+    r.log_type = 2;
+    r.log_notes = QStringLiteral("Found it after a long walk.\r\nTFTC <3");
+    r.custom1 = QStringLiteral("Bring a torch");
+    QString descr;
+    for (int i = 0; i < 30; ++i)
+        descr +=
+            QStringLiteral("Line %1 of the description: walk <north> & look around.\r\n").arg(i);
+    r.descr = descr;
+    r.hints = QStringLiteral("Haqre gur [oevqtr] fgbar, arne gur byq zvyy jurry.");
+    QStringList pieces;
+    for (int i = 0; i < 20; ++i) {
+        pieces << QStringLiteral("<img src=\"icon_smile.gif\"> 2024-03-%1").arg(i + 1)
+               << QStringLiteral("Finder & friend %1").arg(i)
+               << (i % 2 ? QString() : QStringLiteral("by <i>Team %1</i>").arg(i));
+        QString text;
+        for (int k = 0; k < 8; ++k)
+            text += QStringLiteral("Avpr jnyx <gbqnl> & n terng uvqr, gunaxf [TC]!\r\n");
+        pieces << text;
+    }
+    r.past_log = pieces.join(QChar(0x0001));
+    QStringList images;
+    for (int i = 0; i < 5; ++i)
+        images << QStringLiteral("https://img.example.org/gc12ab/photo%1.jpg").arg(i);
+    r.img_urls = images.join(QChar(0x0001));
+    return r;
 }

@@ -8,6 +8,7 @@
 
 class CAppSettings;
 class CCacheDb;
+class CCacheRecord;
 class COptionList;
 
 // A temporary home folder for a benchmark program: QUARRYBOOK_HOME points at it, the settings
@@ -41,6 +42,11 @@ private:
 // records. Written in write batches. Without `longTexts` the records have no description, hints
 // or logs (about 250 bytes each instead of about 4 KB).
 void GenerateRecords(CCacheDb& db, int count, unsigned seed = 1, bool longTexts = true);
+
+// A well-filled cache record: 3 KB of description, hints, 20 logs of about 600 characters each
+// (with line breaks and characters to escape, and an icon image in each log's heading), five
+// image links and all the short fields. Waypoint ID GC12AB; not stored.
+CCacheRecord BusyRecord();
 
 // Bytes of heap in use (malloc statistics) and the resident set size of the process.
 std::size_t HeapInUse();
