@@ -70,8 +70,8 @@ bool CGpsdSession::Open(const CGpsdAddress& address) {
     m_lastFixTime = NAN;
     m_fixes = 0;
     m_reports = 0;
-    m_notifier = std::make_unique<QSocketNotifier>(qintptr(fd), QSocketNotifier::Read);
-    connect(m_notifier.get(), &QSocketNotifier::activated, this, &CGpsdSession::OnReadable);
+    m_notifier = new QSocketNotifier(qintptr(fd), QSocketNotifier::Read, this);
+    connect(m_notifier, &QSocketNotifier::activated, this, &CGpsdSession::OnReadable);
     return true;
 }
 
@@ -80,7 +80,12 @@ bool CGpsdSession::IsOpen() const {
 }
 
 void CGpsdSession::Close() {
-    m_notifier.reset();
+    if (m_notifier) {
+        // The connection may end while the notifier is reporting it: delete it afterwards.
+        m_notifier->setEnabled(false);
+        m_notifier->deleteLater();
+        m_notifier = nullptr;
+    }
     if (m_private->open) {
         gps_stream(&m_private->data, WATCH_DISABLE, nullptr);
         gps_close(&m_private->data);

@@ -52,7 +52,7 @@ private:
 
     struct Private;
     std::unique_ptr<Private> m_private;
-    std::unique_ptr<QSocketNotifier> m_notifier;
+    QSocketNotifier* m_notifier = nullptr; // a child of the session
     CGpsState m_state;
     double m_lastFixTime = NAN;
     int m_fixes = 0;

@@ -212,7 +212,7 @@ TEST_F(GpsdTest, NavigationReportsDistanceAndBearingInTheHostsUnit) {
         ini.write(QByteArray("[Config]\nDistUnits=") + c.units + "\n");
         ini.close();
 
-        CScopedEnv reports("QUARRYBOOK_GPS_FIXES", "3");
+        CScopedEnv reports("QUARRYBOOK_GPS_FIXES", "6");
         CFakeHost host;
         CHostRecord target;
         target.wpt = QStringLiteral("QB0001");
@@ -224,12 +224,18 @@ TEST_F(GpsdTest, NavigationReportsDistanceAndBearingInTheHostsUnit) {
         invoke.app_folder = folder.c_str();
         CStderrText err;
         EXPECT_EQ(plugin.Invoke(invoke), 1);
+        // While gpsd starts up its first reports may carry no position yet.
         const QStringList lines = err.Text().split(u'\n', Qt::SkipEmptyParts);
-        ASSERT_EQ(lines.size(), 3) << err.Text().toStdString();
+        ASSERT_EQ(lines.size(), 6) << err.Text().toStdString();
+        const QRegularExpression pattern(QString::fromUtf8(c.pattern));
+        bool fixed = false;
         for (const QString& line : lines) {
-            EXPECT_TRUE(QRegularExpression(QString::fromUtf8(c.pattern)).match(line).hasMatch())
+            fixed = fixed || pattern.match(line).hasMatch();
+            EXPECT_TRUE(fixed ? pattern.match(line).hasMatch()
+                              : line == QStringLiteral("Navigation: QB0001: No GPS fix"))
                 << line.toStdString();
         }
+        EXPECT_TRUE(fixed);
     }
 }
 
