@@ -1,9 +1,9 @@
 #include "CNavigationJob.h"
 
 #include "CGpsdSession.h"
+#include "CHostSettings.h"
 #include "CNavigationWnd.h"
 #include "GpsUi.h"
-#include "HostSettings.h"
 #include "NavMath.h"
 
 #include <QApplication>
@@ -63,7 +63,7 @@ int32_t CNavigationJob::Run() {
     }
     const QString appFolder =
         m_invoke.app_folder ? QString::fromUtf16(m_invoke.app_folder) : QString();
-    const int units = HostDistanceUnits(appFolder);
+    const int units = CHostSettings(appFolder).DistanceUnit();
 
     if (GpsInteractive()) {
         CNavigationWnd window(target, units, QApplication::activeWindow());

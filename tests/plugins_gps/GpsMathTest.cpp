@@ -3,8 +3,8 @@
 #include "CFixAverager.h"
 #include "CGpsPosition.h"
 #include "CGpsState.h"
+#include "CHostSettings.h"
 #include "GpsdAddress.h"
-#include "HostSettings.h"
 #include "NavMath.h"
 
 #include "CGpsFake.h"
@@ -207,19 +207,20 @@ TEST(HostSettings, DistanceUnitFromTheHostsSettingsFile) {
     QTemporaryDir home;
     const QString folder = home.path() + u'/';
     CScopedEnv env("QUARRYBOOK_HOME", QFile::encodeName(home.path()));
-    EXPECT_EQ(HostSettingsPath(folder),
+    EXPECT_EQ(CHostSettings::PathFor(folder),
               QDir(home.path()).filePath(QStringLiteral("Quarrybook.ini")));
-    EXPECT_EQ(HostDistanceUnits(folder), 0); // no file yet
+    EXPECT_EQ(CHostSettings(folder).DistanceUnit(), 0); // no file yet
     const std::pair<const char*, int> values[] = {{"1", 1}, {"2", 2},  {"0", 0},
                                                   {"5", 0}, {"-1", 0}, {"x", 0}};
     for (const auto& [text, units] : values) {
         // Written as the host writes it, through QSettings in the same process.
-        QSettings(HostSettingsPath(folder), QSettings::IniFormat)
+        QSettings(CHostSettings::PathFor(folder), QSettings::IniFormat)
             .setValue(QStringLiteral("Config/DistUnits"), QString::fromLatin1(text));
-        EXPECT_EQ(HostDistanceUnits(folder), units) << text;
+        EXPECT_EQ(CHostSettings(folder).DistanceUnit(), units) << text;
     }
     // A home that is not self-contained keeps its settings in the user's configuration folder.
     qunsetenv("QUARRYBOOK_HOME");
-    EXPECT_TRUE(HostSettingsPath(folder).endsWith(QStringLiteral("/Quarrybook/Quarrybook.ini")));
-    EXPECT_FALSE(HostSettingsPath(folder).startsWith(home.path()));
+    EXPECT_TRUE(
+        CHostSettings::PathFor(folder).endsWith(QStringLiteral("/Quarrybook/Quarrybook.ini")));
+    EXPECT_FALSE(CHostSettings::PathFor(folder).startsWith(home.path()));
 }
