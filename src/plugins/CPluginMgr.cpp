@@ -3,6 +3,7 @@
 #include "db/CCacheRecord.h"
 #include "list/CRecordSummary.h"
 #include "plugins/CPluginLibrary.h"
+#include "plugins/PluginInfoCheck.h"
 #include "plugins/PluginRecordCopy.h"
 #include "util/FileHelpers.h"
 #include "util/HomeFolder.h"
@@ -15,31 +16,6 @@
 namespace {
 
 CPluginMgr* g_manager = nullptr;
-
-// Checks of a plug-in's description; a library failing any of them is not registered.
-bool IsAcceptable(const QBEX_INFO& info, quint16 hostVersion) {
-    if (info.version < QBEX_VERSION_MIN || info.version > QBEX_VERSION_MAX)
-        return false;
-    if ((info.flags & ~QBEX_INFO_DEPCHECK) != 0)
-        return false;
-    if (hostVersion < info.min_os_version)
-        return false;
-    if (!info.name || info.name[0] == 0)
-        return false;
-    if (info.role_count < 1 || !info.roles)
-        return false;
-    for (qint32 i = 0; i < info.role_count; ++i) {
-        const int number = info.roles[i] & QBEX_ROLE_NUMBER_MASK;
-        if (number < 1 || number > 9 || (info.roles[i] & 0xE0) != 0)
-            return false;
-    }
-    return true;
-}
-
-// A zero-terminated UTF-16 text of a plug-in.
-QString PluginText(const qbex_char16* text) {
-    return QString::fromUtf16(text);
-}
 
 } // namespace
 
@@ -108,7 +84,7 @@ void CPluginMgr::ScanLibrary(const QString& fileName, quint16 hostVersion) {
         return;
     const QString version = GetFileVersionText(path);
     const auto* info = static_cast<const QBEX_INFO*>(library.Symbol(QBEX_INFO_SYMBOL));
-    if (!info || !IsAcceptable(*info, hostVersion))
+    if (!info || !IsAcceptablePluginInfo(*info, hostVersion))
         return;
     if (info->flags & QBEX_INFO_DEPCHECK) {
         const auto depCheck =
@@ -117,13 +93,12 @@ void CPluginMgr::ScanLibrary(const QString& fileName, quint16 hostVersion) {
             return;
     }
 
-    const QString name = PluginText(info->name);
+    const QString name = PluginInfoName(*info);
     for (qint32 i = info->role_count - 1; i >= 0; --i) {
         const quint8 roleByte = info->roles[i];
         const quint8 role = roleByte & QBEX_ROLE_NUMBER_MASK;
         // A link plug-in's caption follows the terminating zero of its name.
-        const QString caption =
-            role == kRoleHyperlink ? PluginText(info->name + name.size() + 1) : QString();
+        const QString caption = role == kRoleHyperlink ? PluginLinkCaption(*info) : QString();
         Register(role, roleByte, name, fileName, version, caption);
         if (role == kRoleCalculation && (roleByte & QBEX_ROLE_NO_RECORDS))
             Register(kRoleListCalculation, roleByte, name, fileName, version, QString());
