@@ -116,6 +116,9 @@ private:
     bool QueueRecordBuffer(int index);
     // Reads the next piece of the note into buffer `index` and hands it to the device.
     bool RefillPlayBuffer(int index);
+    // Prepares a filled-in buffer and queues it, counting it as pending first; undone when the
+    // device refuses it.
+    bool HandOver(CAudioBuffer& header);
     // The device gives a buffer back (on its thread).
     void OnBufferDone(CAudioBuffer& header);
     CAudioBuffer& Header(int index) { return m_headers[index - 1]; }

@@ -56,6 +56,10 @@ bool CVoiceNotes::QueueRecordBuffer(int index) {
     header.data = m_buffers[index - 1].get();
     header.length = kBufferSize;
     header.user = quintptr(index);
+    return HandOver(header);
+}
+
+bool CVoiceNotes::HandOver(CAudioBuffer& header) {
     if (!m_device->Prepare(header))
         return false;
     // Counted before the hand-over: the device may give the buffer back before Queue returns.
@@ -85,15 +89,7 @@ bool CVoiceNotes::RefillPlayBuffer(int index) {
         return true;
     }
     header.length = quint32(read);
-    if (!m_device->Prepare(header))
-        return false;
-    ++m_pending;
-    if (!m_device->Queue(header)) {
-        --m_pending;
-        m_device->Unprepare(header);
-        return false;
-    }
-    return true;
+    return HandOver(header);
 }
 
 bool CVoiceNotes::StartRecording() {
