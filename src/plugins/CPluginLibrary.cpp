@@ -1,5 +1,7 @@
 #include "plugins/CPluginLibrary.h"
 
+#include "util/LibrarySymbols.h"
+
 #include <QFile>
 
 #include <dlfcn.h>
@@ -17,6 +19,10 @@ CPluginLibrary::~CPluginLibrary() {
 
 void* CPluginLibrary::Symbol(const char* name) const {
     return m_handle ? dlsym(m_handle, name) : nullptr;
+}
+
+void* CPluginLibrary::DataSymbol(const char* name, std::size_t size) const {
+    return LibraryDataSymbol(m_handle, name, size);
 }
 
 void CPluginLibrary::Unload() {

@@ -83,7 +83,8 @@ void CPluginMgr::ScanLibrary(const QString& fileName, quint16 hostVersion) {
     if (!library.IsLoaded())
         return;
     const QString version = GetFileVersionText(path);
-    const auto* info = static_cast<const QBEX_INFO*>(library.Symbol(QBEX_INFO_SYMBOL));
+    const auto* info =
+        static_cast<const QBEX_INFO*>(library.DataSymbol(QBEX_INFO_SYMBOL, sizeof(QBEX_INFO)));
     if (!info || !IsAcceptablePluginInfo(*info, hostVersion))
         return;
     if (info->flags & QBEX_INFO_DEPCHECK) {

@@ -1,6 +1,7 @@
 #include "util/FileHelpers.h"
 
 #include "qbex.h"
+#include "util/LibrarySymbols.h"
 #include "util/TextHelpers.h"
 
 #include <QDir>
@@ -92,7 +93,9 @@ public:
     CLoadedLibrary(const CLoadedLibrary&) = delete;
     CLoadedLibrary& operator=(const CLoadedLibrary&) = delete;
 
-    void* Symbol(const char* name) const { return m_handle ? dlsym(m_handle, name) : nullptr; }
+    void* DataSymbol(const char* name, std::size_t size) const {
+        return LibraryDataSymbol(m_handle, name, size);
+    }
 
 private:
     void* m_handle;
@@ -151,8 +154,8 @@ QString GetFileVersionText(const QString& path) {
         return kUnknownVersion;
     // An absolute path, so that a bare file name never loads a library from the system paths.
     const CLoadedLibrary library(info.absoluteFilePath());
-    const auto* version =
-        static_cast<const QBEX_VERSIONINFO*>(library.Symbol(QBEX_VERSIONINFO_SYMBOL));
+    const auto* version = static_cast<const QBEX_VERSIONINFO*>(
+        library.DataSymbol(QBEX_VERSIONINFO_SYMBOL, sizeof(QBEX_VERSIONINFO)));
     if (!version || !version->file_version || !version->special_build)
         return kUnknownVersion;
     return VersionText(QString::fromUtf8(version->file_version),

@@ -47,6 +47,9 @@ TEST_F(PluginDiscoveryTest, RegistersOnlyAcceptableLibrariesWithTheirRoles) {
         {"dependency check passes", {"tp_dep_ok"}, {"3/0x03/Dep OK/tp_dep_ok.so"}},
         {"newer system required", {"tp_good", "tp_min_os"}, good},
         {"no QBEX_Info", {"tp_good", "tp_noinfo"}, good},
+        {"QBEX_Info smaller than the structure", {"tp_good", "tp_short_info"}, good},
+        {"QBEX_Info a function", {"tp_good", "tp_info_function"}, good},
+        {"a reference no library resolves", {"tp_good", "tp_unresolved"}, good},
         {"first library of a name keeps the role, the second adds its other roles",
          {"tp_dup_b", "tp_dup_a"},
          {"1/0x01/Dup/tp_dup_a.so", "3/0x03/Dup/tp_dup_b.so"}},
@@ -122,7 +125,8 @@ TEST_F(PluginDiscoveryTest, ReleaseWaitsWhileAPluginRuns) {
 }
 
 TEST_F(PluginDiscoveryTest, RoleNamesAndVersionsGoFromTheLastRegisteredToTheFirst) {
-    for (const char* plugin : {"tp_dup_a", "tp_dup_b", "tp_good", "tp_script", "tp_v1"})
+    for (const char* plugin :
+         {"tp_dup_a", "tp_dup_b", "tp_good", "tp_script", "tp_v1", "tp_short_version"})
         InstallPlugin(QString::fromLatin1(plugin));
     QStringList names{QStringLiteral("stale")};
     mgr->GetRoleNames(kRoleMapping, names);
@@ -132,11 +136,15 @@ TEST_F(PluginDiscoveryTest, RoleNamesAndVersionsGoFromTheLastRegisteredToTheFirs
     mgr->GetRoleNames(kRoleListCalculation, names);
     EXPECT_EQ(names, QStringList{"Script"});
 
-    // "Dup" takes the version of tp_dup_b (none), whose entry was registered last.
+    // "Dup" takes the version of tp_dup_b (none), whose entry was registered last. A version
+    // export too small to be the structure is not read.
     QMap<QString, QString> versions;
     mgr->GetVersions(versions);
-    const QMap<QString, QString> expected{
-        {"Dup", "???"}, {"Good", "2.5.1"}, {"Old", "???"}, {"Script", "???"}};
+    const QMap<QString, QString> expected{{"Dup", "???"},
+                                          {"Good", "2.5.1"},
+                                          {"Old", "???"},
+                                          {"Script", "???"},
+                                          {"Short Version", "???"}};
     EXPECT_EQ(versions, expected);
 
     EXPECT_EQ(mgr->FindEntry(kRoleExportRecord, QStringLiteral("Dup"))->file,
