@@ -5,8 +5,10 @@
 #include "util/CUserInterface.h"
 #include "util/TextHelpers.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringList>
 
 #include <sqlite3.h>
 
@@ -86,6 +88,7 @@ bool CCacheDb::Open(const QString& path, const QString& name) {
 
 bool CCacheDb::CompleteSchema() {
     bool hasCategories = false, hasMain = false, hasBugs = false, hasExtra = false;
+    QStringList otherTables;
     {
         CDbStatement catalogue;
         if (!Execute(QStringLiteral("select name,type,tbl_name from sqlite_master"), catalogue))
@@ -109,10 +112,29 @@ bool CCacheDb::CompleteSchema() {
             hasMain |= name == QLatin1String("t_main");
             hasBugs |= name == QLatin1String("t_bugs");
             hasExtra |= name == QLatin1String("t_extra");
+            if (name != QLatin1String("t_categ") && name != QLatin1String("t_main") &&
+                name != QLatin1String("t_bugs") && name != QLatin1String("t_extra"))
+                otherTables << name;
         }
     }
     if (hasCategories && hasMain && hasBugs && hasExtra)
         return true;
+    // A database of some other program (or the travel bug inventory, whose t_bugs differs) is
+    // not ours to complete: adding our tables would change a stranger's file. Every record
+    // database has held t_categ and t_main from the first version on.
+    if (!hasCategories && !hasMain && (hasBugs || hasExtra || !otherTables.isEmpty())) {
+        QStringList found = otherTables;
+        if (hasBugs)
+            found.prepend(QStringLiteral("t_bugs"));
+        if (hasExtra)
+            found.prepend(QStringLiteral("t_extra"));
+        if (found.size() > 5)
+            found = found.mid(0, 5) << QStringLiteral("...");
+        return ReportDbError(
+            QStringLiteral("%1 is not a record database: it holds other tables (%2) and none "
+                           "of the records' tables. The file was left unchanged.")
+                .arg(QDir::toNativeSeparators(m_path), found.join(QStringLiteral(", "))));
+    }
 
     // The missing tables are created together: a file gets all of them or none.
     COperationScope op(*this);
