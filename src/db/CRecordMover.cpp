@@ -2,6 +2,7 @@
 
 #include "db/CCacheDb.h"
 #include "db/CCacheRecord.h"
+#include "db/COperationScope.h"
 #include "db/CWaypointBug.h"
 #include "util/CVoiceNotes.h"
 
@@ -45,13 +46,21 @@ bool CRecordMover::CopyRecord(quint32 id, Copy& copy) {
         return false;
     record.cid = m_targetCid;
     record.id = 0;
-    if (!m_target.SaveRecord(record, true))
+    // The record, its bugs and its voice note form one write operation of the target, so that
+    // the target's batch never commits a copy without its bugs, and a failure takes the
+    // half-made copy away again; the original stays untouched either way.
+    COperationScope op(m_target);
+    if (!op.Begin())
         return false;
+    if (!m_target.SaveRecord(record, true))
+        return op.Finish(false);
     copy.targetId = record.id;
-    if (CopyBugs(id, record.id) && CopyNote(id, record.id, copy.note))
+    const bool whole = CopyBugs(id, record.id) && CopyNote(id, record.id, copy.note);
+    if (op.Finish(whole))
         return true;
-    // Take the half-made copy away again; the original stays untouched.
-    m_target.DeleteRecord(record.id, true);
+    if (copy.note)
+        DiscardNote(record.id);
+    copy.note = false;
     return false;
 }
 

@@ -16,8 +16,9 @@ class CCacheDb;
 // database grouped in one write batch.
 //
 // Within one database a move only sets the record's category. Into another database a move
-// copies the record (as a new record there), its travel bug rows and its voice note; Finish then
-// commits the copies and only afterwards deletes the originals, so that no failure on the way
+// copies the record (as a new record there), its travel bug rows and its voice note as one write
+// operation of the target, so that a copy is committed whole or not at all; Finish then commits
+// the copies and only afterwards deletes the originals, so that no failure or crash on the way
 // loses a record: at worst it stays in both databases.
 class CRecordMover {
 public:

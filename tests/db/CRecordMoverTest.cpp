@@ -6,12 +6,15 @@
 #include "db/CRecordMover.h"
 #include "db/CWaypointBug.h"
 #include "settings/CAppSettings.h"
+#include "util/CClock.h"
 #include "util/CVoiceNotes.h"
 
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
 #include <memory>
+#include <utility>
 
 // Two databases, "Source" and "Target", held through a database manager.
 class CRecordMoverTest : public CTestHome {
@@ -213,4 +216,57 @@ TEST_F(CRecordMoverTest, OriginalThatCannotBeDeletedStaysInBothDatabases) {
     EXPECT_EQ(target->CountBugsOf(copy), 1);
     EXPECT_FALSE(source->LoadRecord(free, record));
     EXPECT_EQ(target->CountRecords(), 2);
+}
+
+// A clock that moves a second on at every reading, so that the target's batch commits after
+// every write operation, and that at every reading looks at what the target file holds
+// committed: a kill at that moment would leave exactly that.
+class CCommitWatchClock : public CClock {
+public:
+    explicit CCommitWatchClock(QString path) : m_path(std::move(path)) { CClock::Install(this); }
+    ~CCommitWatchClock() override { CClock::Install(nullptr); }
+    CCommitWatchClock(const CCommitWatchClock&) = delete;
+    CCommitWatchClock& operator=(const CCommitWatchClock&) = delete;
+
+    qint64 NowMs() const override {
+        CCacheDb observer;
+        if (observer.Open(m_path, QStringLiteral("Observer"))) {
+            CDbStatement rows;
+            // Every record of the test lists two bugs.
+            if (observer.Execute(QStringLiteral("select count(*) from t_main m where (select "
+                                                "count(*) from t_bugs b where b.wpt_id=m.id)<>2"),
+                                 rows) &&
+                rows.Next() == CDbStatement::Step::Row)
+                partialSeen += rows.Int64(0);
+            rows.Finalize();
+            committedSeen = std::max<qint64>(committedSeen, observer.CountRecords());
+        }
+        m_now += 1000;
+        return m_now;
+    }
+
+    mutable qint64 partialSeen = 0;
+    mutable qint64 committedSeen = 0;
+
+private:
+    QString m_path;
+    mutable qint64 m_now = 1000000;
+};
+
+TEST_F(CRecordMoverTest, CopyIsCommittedWithAllItsBugsOrNotAtAll) {
+    std::vector<quint32> ids;
+    for (int i = 0; i < 3; ++i)
+        ids.push_back(AddRecord(QStringLiteral("R%1").arg(i), 2, ""));
+    CCommitWatchClock clock(target->GetPath());
+    {
+        CRecordMover mover(*source, *target, 0);
+        for (const quint32 id : ids)
+            ASSERT_TRUE(mover.Move(id, source->CategoryIdOf("Found")));
+        // Copies were committed while the run went on, yet none without its bugs.
+        EXPECT_GE(clock.committedSeen, 2);
+        ASSERT_TRUE(mover.Finish());
+    }
+    EXPECT_EQ(clock.partialSeen, 0);
+    EXPECT_EQ(target->CountRecords(), 3);
+    EXPECT_EQ(source->CountRecords(), 0);
 }
