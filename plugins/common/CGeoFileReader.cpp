@@ -133,6 +133,7 @@ bool CGeoFileReader::ReadStream(QIODevice& input, EFormat format, const QString&
     int children = 0;
     int waypoints = 0;
     int dropped = 0;
+    int cut = 0;
     if (format == EFormat::Loc) {
         CLocReader reader;
         ok = reader.Read(input, displayName, sink);
@@ -141,6 +142,7 @@ bool CGeoFileReader::ReadStream(QIODevice& input, EFormat format, const QString&
         caches = reader.Caches();
         waypoints = reader.Waypoints();
         dropped = reader.DroppedCharacters();
+        cut = reader.CutWaypoints();
     } else {
         CGpxReader reader;
         ok = reader.Read(input, displayName, sink);
@@ -150,6 +152,7 @@ bool CGeoFileReader::ReadStream(QIODevice& input, EFormat format, const QString&
         children = reader.Children();
         waypoints = reader.Waypoints();
         dropped = reader.DroppedCharacters();
+        cut = reader.CutWaypoints();
     }
     m_caches += caches;
     m_children += children;
@@ -165,6 +168,19 @@ bool CGeoFileReader::ReadStream(QIODevice& input, EFormat format, const QString&
         m_notices << QStringLiteral("%1: %2 characters that XML does not allow were left out.")
                          .arg(displayName)
                          .arg(dropped);
+    }
+    if (cut > 0) {
+        const QString limits = QStringLiteral("a field keeps %1 MB, a waypoint with its logs %2 MB")
+                                   .arg(kMaxFieldBytes / (1024 * 1024))
+                                   .arg(kMaxWaypointBytes / (1024 * 1024));
+        m_notices << (cut == 1 ? QStringLiteral("%1: a waypoint held more text than a record "
+                                                "takes and was cut short (%2).")
+                                     .arg(displayName, limits)
+                               : QStringLiteral("%1: %2 waypoints held more text than a record "
+                                                "takes and were cut short (%3).")
+                                     .arg(displayName)
+                                     .arg(cut)
+                                     .arg(limits));
     }
     if (ok && caches + children == 0) {
         m_notices << (waypoints > 0

@@ -66,6 +66,8 @@ void CGpxReader::OnStart(EXmlNs ns, std::string_view local, const char** attrs) 
 void CGpxReader::BeginWaypoint(const char** attrs) {
     m_wptDepth = m_depth;
     m_cacheDepth = m_logDepth = m_bugDepth = m_linkDepth = 0;
+    m_budget = kMaxWaypointBytes;
+    m_waypointCut = false;
     Raw& r = m_raw;
     for (std::string* s :
          {&r.name,       &r.cmt,       &r.desc,      &r.url,      &r.urlname,   &r.sym,
@@ -200,9 +202,16 @@ void CGpxReader::StartInCache(std::string_view local, const char** attrs) {
     }
 }
 
+void CGpxReader::NoteCut() {
+    if (!m_waypointCut) {
+        m_waypointCut = true;
+        ++m_cut;
+    }
+}
+
 void CGpxReader::OnText(const char* text, int length) {
-    if (m_capture) {
-        AppendCapped(*m_capture, text, length);
+    if (m_capture && !AppendCapped(*m_capture, text, length, m_budget)) {
+        NoteCut();
     }
 }
 

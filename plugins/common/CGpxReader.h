@@ -31,6 +31,9 @@ public:
     int Children() const { return m_children; }
     int Waypoints() const { return m_waypoints; }
     int DroppedCharacters() const { return m_dropped; }
+    // Waypoints cut short (a text cut, logs or bugs left out) because a field or the waypoint
+    // passed its limit (kMaxFieldBytes, kMaxWaypointBytes).
+    int CutWaypoints() const { return m_cut; }
 
 private:
     // The texts of the waypoint being read, as UTF-8 from the parser; kept between waypoints so
@@ -82,4 +85,9 @@ private:
     int m_children = 0;
     int m_waypoints = 0;
     int m_dropped = 0;
+    int m_cut = 0;
+    size_t m_budget = kMaxWaypointBytes; // bytes the current waypoint may still take
+    bool m_waypointCut = false;          // the current waypoint was counted in m_cut
+
+    void NoteCut();
 };

@@ -89,7 +89,16 @@ QString CGpxReader::Description(const std::string& text, const std::string& html
     return plain;
 }
 
+// What a log or bug entry costs the waypoint's budget besides its texts, so that endless empty
+// entries are limited too.
+constexpr size_t kEntryCost = 64;
+
 void CGpxReader::EndLog() {
+    if (m_budget < kEntryCost) {
+        NoteCut();
+        return;
+    }
+    m_budget -= kEntryCost;
     const Raw& r = m_raw;
     CGeoLog log;
     log.type = Text(r.logType);
@@ -105,6 +114,11 @@ void CGpxReader::EndLog() {
 }
 
 void CGpxReader::EndBug() {
+    if (m_budget < kEntryCost) {
+        NoteCut();
+        return;
+    }
+    m_budget -= kEntryCost;
     CGeoBug bug;
     bug.ref = Text(m_raw.bugRef);
     bug.name = Text(m_raw.bugName);

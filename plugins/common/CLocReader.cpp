@@ -64,6 +64,8 @@ void CLocReader::OnStart(EXmlNs, std::string_view local, const char** attrs) {
     if (m_wptDepth == 0) {
         if (m_depth == 2 && local == "waypoint") {
             m_wptDepth = m_depth;
+            m_budget = kMaxWaypointBytes;
+            m_waypointCut = false;
             for (std::string* s : {&m_id, &m_name, &m_lat, &m_lon, &m_type, &m_link, &m_difficulty,
                                    &m_terrain, &m_container}) {
                 s->clear();
@@ -94,8 +96,9 @@ void CLocReader::OnStart(EXmlNs, std::string_view local, const char** attrs) {
 }
 
 void CLocReader::OnText(const char* text, int length) {
-    if (m_capture) {
-        AppendCapped(*m_capture, text, length);
+    if (m_capture && !AppendCapped(*m_capture, text, length, m_budget) && !m_waypointCut) {
+        m_waypointCut = true;
+        ++m_cut;
     }
 }
 

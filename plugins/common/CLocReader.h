@@ -26,6 +26,8 @@ public:
     int Caches() const { return m_caches; }
     int Waypoints() const { return m_waypoints; }
     int DroppedCharacters() const { return m_dropped; }
+    // Waypoints cut short because a field or the waypoint passed its limit.
+    int CutWaypoints() const { return m_cut; }
 
 private:
     void OnStart(EXmlNs ns, std::string_view local, const char** attrs) override;
@@ -46,4 +48,7 @@ private:
     int m_caches = 0;
     int m_waypoints = 0;
     int m_dropped = 0;
+    int m_cut = 0;
+    size_t m_budget = kMaxWaypointBytes;
+    bool m_waypointCut = false;
 };

@@ -95,10 +95,12 @@ int EncodingHandler(void*, const char* name, XML_Encoding* info) {
 
 } // namespace
 
-void AppendCapped(std::string& field, const char* text, int length) {
-    if (field.size() < kMaxFieldBytes) {
-        field.append(text, std::min(size_t(length), kMaxFieldBytes - field.size()));
-    }
+bool AppendCapped(std::string& field, const char* text, int length, size_t& budget) {
+    const size_t room = std::min(kMaxFieldBytes - std::min(field.size(), kMaxFieldBytes), budget);
+    const size_t taken = std::min(size_t(std::max(length, 0)), room);
+    field.append(text, taken);
+    budget -= taken;
+    return taken == size_t(std::max(length, 0));
 }
 
 const char* XmlAttr(const char** attrs, std::string_view local) {
@@ -130,6 +132,14 @@ bool CXmlStream::Fail(const QString& message, long line) {
     return false;
 }
 
+void CXmlStream::Abort(const QString& message) {
+    if (m_abort.isEmpty() && m_parser) {
+        m_abort = message;
+        m_abortLine = long(XML_GetCurrentLineNumber(m_parser)) + m_lineOffset;
+        XML_StopParser(m_parser, XML_FALSE);
+    }
+}
+
 void CXmlStream::Stop() {
     if (!m_stopped && m_parser) {
         m_stopped = true;
@@ -150,9 +160,15 @@ bool CXmlStream::Parse(QIODevice& input, const QString& fileName, IXmlHandler& h
     m_errorLine = 0;
     m_lineOffset = 0;
     m_stopped = false;
+    m_abort.clear();
+    m_abortLine = 0;
     if (!m_parser) {
         return Fail(QStringLiteral("out of memory"), 0);
     }
+#if defined(XML_DTD) && XML_MAJOR_VERSION * 10000 + XML_MINOR_VERSION * 100 >= 20400
+    XML_SetBillionLaughsAttackProtectionActivationThreshold(m_parser, kEntityThresholdBytes);
+    XML_SetBillionLaughsAttackProtectionMaximumAmplification(m_parser, kMaxEntityAmplification);
+#endif
     XML_SetUserData(m_parser, this);
     XML_SetElementHandler(m_parser, &CXmlStream::StartHandler, &CXmlStream::EndHandler);
     XML_SetCharacterDataHandler(m_parser, &CXmlStream::TextHandler);
@@ -163,6 +179,7 @@ bool CXmlStream::Parse(QIODevice& input, const QString& fileName, IXmlHandler& h
     size_t held = 0;
     bool first = true;
     bool filtering = true;
+    qint64 parsed = 0; // bytes handed to the parser
     for (;;) {
         const qint64 got = input.read(raw.data() + held, qint64(kChunk));
         if (got < 0) {
@@ -208,15 +225,38 @@ bool CXmlStream::Parse(QIODevice& input, const QString& fileName, IXmlHandler& h
             std::memcpy(buffer, raw.data(), available);
         }
         m_dropped = filter.Dropped();
+        parsed += qint64(written);
         if (XML_ParseBuffer(m_parser, int(written), last) == XML_STATUS_ERROR) {
+            if (!m_abort.isEmpty()) {
+                return Fail(m_abort, m_abortLine);
+            }
             if (m_stopped) {
                 return false;
             }
             const long line = long(XML_GetCurrentLineNumber(m_parser)) + m_lineOffset;
-            return Fail(QString::fromUtf8(XML_ErrorString(XML_GetErrorCode(m_parser))), line);
+            const XML_Error code = XML_GetErrorCode(m_parser);
+#if XML_MAJOR_VERSION * 10000 + XML_MINOR_VERSION * 100 >= 20400
+            if (code == XML_ERROR_AMPLIFICATION_LIMIT_BREACH) {
+                return Fail(QStringLiteral("the entities declared in the file expand to more than "
+                                           "%1 times its size; reading stopped")
+                                .arg(double(kMaxEntityAmplification)),
+                            line);
+            }
+#endif
+            return Fail(QString::fromUtf8(XML_ErrorString(code)), line);
         }
         if (m_stopped) {
             return false;
+        }
+        // The parser keeps an unfinished tag, comment or declaration whole, and scans it again
+        // with every new piece: past the limit the file is refused before that costs memory and
+        // time. (After a parse the byte index is where the unfinished piece begins.)
+        const qint64 unfinished = parsed - std::max<qint64>(XML_GetCurrentByteIndex(m_parser), 0);
+        if (!last && unfinished > kMaxMarkupBytes) {
+            return Fail(QStringLiteral("a single tag, comment or declaration is longer than %1 MB; "
+                                       "reading stopped")
+                            .arg(kMaxMarkupBytes / (1024 * 1024)),
+                        long(XML_GetCurrentLineNumber(m_parser)) + m_lineOffset);
         }
         held = available - consumed;
         std::memmove(raw.data(), raw.data() + consumed, held);
@@ -245,6 +285,11 @@ EXmlNs CXmlStream::Resolve(std::string_view qname, std::string_view& local) cons
 
 void CXmlStream::StartHandler(void* data, const char* name, const char** attrs) {
     auto* self = static_cast<CXmlStream*>(data);
+    if (self->m_scopes.size() >= size_t(kMaxXmlDepth)) {
+        self->Abort(QStringLiteral("elements are nested more than %1 deep; reading stopped")
+                        .arg(kMaxXmlDepth));
+        return;
+    }
     int pushed = 0;
     for (const char** a = attrs; *a; a += 2) {
         if (std::strncmp(a[0], "xmlns", 5) != 0 || (a[0][5] != 0 && a[0][5] != ':')) {
@@ -262,6 +307,9 @@ void CXmlStream::StartHandler(void* data, const char* name, const char** attrs) 
 
 void CXmlStream::EndHandler(void* data, const char* name) {
     auto* self = static_cast<CXmlStream*>(data);
+    if (!self->m_abort.isEmpty()) {
+        return; // the end of the empty element whose start broke the limit
+    }
     std::string_view local;
     const EXmlNs ns = self->Resolve(name, local);
     self->m_handler->OnEnd(ns, local);
@@ -272,5 +320,8 @@ void CXmlStream::EndHandler(void* data, const char* name) {
 }
 
 void CXmlStream::TextHandler(void* data, const char* text, int length) {
-    static_cast<CXmlStream*>(data)->m_handler->OnText(text, length);
+    auto* self = static_cast<CXmlStream*>(data);
+    if (self->m_abort.isEmpty()) {
+        self->m_handler->OnText(text, length);
+    }
 }

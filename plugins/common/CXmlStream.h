@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 
 #include <string>
 #include <string_view>
@@ -35,10 +36,28 @@ public:
     virtual void OnText(const char* text, int length) = 0;
 };
 
-// Appends text of a field to `field`, up to kMaxFieldBytes: no field of a waypoint is that
-// long, and a file that says otherwise must not fill the memory.
+// Limits that keep a hostile file from filling the memory or stalling the parser. No real file
+// comes near them; a file that does gets a message (or, for field texts, a notice) instead.
+//
+// The text of one field: no field of a waypoint is that long.
 inline constexpr size_t kMaxFieldBytes = 8 * 1024 * 1024;
-void AppendCapped(std::string& field, const char* text, int length);
+// All texts of one waypoint together (its fields, logs and travel bugs), so that a waypoint with
+// endless logs cannot fill the memory either.
+inline constexpr size_t kMaxWaypointBytes = 16 * 1024 * 1024;
+// Elements open at once: a waypoint with its cache data, logs and bugs is about ten deep.
+inline constexpr int kMaxXmlDepth = 1024;
+// One tag, comment or declaration (the parser keeps it whole until its end); text between tags
+// is not held and has no such limit.
+inline constexpr qint64 kMaxMarkupBytes = 8 * 1024 * 1024;
+// Text that entities declared in the file may expand to: the activation threshold and the
+// factor over the file's own bytes allowed beyond it (the parser's protection against entity
+// expansion attacks such as "billion laughs").
+inline constexpr unsigned long long kEntityThresholdBytes = 4 * 1024 * 1024;
+inline constexpr float kMaxEntityAmplification = 10.0f;
+
+// Appends text of a field to `field`, up to kMaxFieldBytes and up to the `budget` of bytes the
+// waypoint may still take (which it lowers). False when text was left out.
+bool AppendCapped(std::string& field, const char* text, int length, size_t& budget);
 
 // The value of the attribute with local name `local` (any prefix), or null.
 const char* XmlAttr(const char** attrs, std::string_view local);
@@ -80,6 +99,8 @@ private:
 
     EXmlNs Resolve(std::string_view qname, std::string_view& local) const;
     bool Fail(const QString& message, long line);
+    // Stops the parser for a limit the file broke; Parse then fails with `message`.
+    void Abort(const QString& message);
 
     XML_ParserStruct* m_parser = nullptr;
     IXmlHandler* m_handler = nullptr;
@@ -91,4 +112,6 @@ private:
     long m_lineOffset = 0; // line ends skipped before the XML declaration
     int m_dropped = 0;
     bool m_stopped = false;
+    QString m_abort; // the limit that stopped the parser
+    long m_abortLine = 0;
 };

@@ -210,6 +210,15 @@ std::unique_ptr<CZipEntryDevice> CZipArchive::OpenEntry(size_t index) {
                       .arg(entry.method);
         return nullptr;
     }
+    if (entry.size > kZipRatioFloor && entry.size / kMaxZipRatio > entry.compressedSize) {
+        m_error = QStringLiteral("%1: it would unpack to %2 MB from %3 KB, more than %4 times its "
+                                 "packed size; it was left out as a likely zip bomb")
+                      .arg(member)
+                      .arg(entry.size / (1024 * 1024))
+                      .arg((entry.compressedSize + 1023) / 1024)
+                      .arg(kMaxZipRatio);
+        return nullptr;
+    }
     QFile file(m_path);
     QByteArray local;
     if (file.open(QIODevice::ReadOnly) && file.seek(qint64(entry.localOffset))) {

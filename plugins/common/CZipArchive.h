@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 
 #include <memory>
 #include <vector>
@@ -21,6 +22,13 @@ struct CZipEntry {
 
     bool IsDirectory() const { return name.endsWith(u'/'); }
 };
+
+// A member that would unpack to more than kMaxZipRatio times its packed size is refused as a zip
+// bomb once it is larger than kZipRatioFloor (small members may be as repetitive as they like).
+// The announced size is a true bound: a member's stream fails as soon as it produces more.
+// Waypoint files deflate to a tenth of their size or so, never near a hundredth.
+inline constexpr quint64 kMaxZipRatio = 100;
+inline constexpr quint64 kZipRatioFloor = 64 * 1024 * 1024;
 
 // Reads the table of contents of a zip archive (central directory, Zip64 included) and opens its
 // members as streams that inflate while they are read, so that a member is never held in memory
