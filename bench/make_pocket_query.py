@@ -3,7 +3,12 @@
 synthetic caches with HTML descriptions, logs, hints and travel bugs, and its "-wpts" companion
 file, for measuring the import. 10,000 caches give about 40 MB.
 
-    make_pocket_query.py [--caches N] [--logs N] [--zip] OUTPUT.gpx
+    make_pocket_query.py [--caches N] [--logs N] [--zip] [--extras] OUTPUT.gpx
+
+--extras adds GSAK user data (the records' extra fields) to every third cache and gives a cache
+with travel bugs one to three of them, for the kill test's check that no record is stored in
+part. Without it the output is the same as before the option existed; with it only those parts
+differ (they come from a random sequence of their own).
 """
 import argparse
 import os
@@ -25,7 +30,7 @@ def words(rng, n):
     return " ".join(rng.choice(WORDS) for _ in range(n))
 
 
-def cache(rng, i, logs):
+def cache(rng, i, logs, extra_rng=None):
     code = "GC%X" % (0x10000 + i)
     lat = 47.0 + rng.random() * 3
     lon = 8.0 + rng.random() * 6
@@ -82,8 +87,19 @@ def cache(rng, i, logs):
         w('        <groundspeak:travelbug id="%d" ref="TB%X">\n          <groundspeak:name>%s'
           '</groundspeak:name>\n        </groundspeak:travelbug>\n'
           % (i, 0x1000 + i, escape(words(rng, 2))))
+        for n in range(1, extra_rng.randint(1, 3) if extra_rng else 1):
+            w('        <groundspeak:travelbug id="%d" ref="TB%X-%d">\n          <groundspeak:name>'
+              '%s</groundspeak:name>\n        </groundspeak:travelbug>\n'
+              % (i, 0x1000 + i, n, escape(words(extra_rng, 2))))
     w("      </groundspeak:travelbugs>\n")
-    w("    </groundspeak:cache>\n  </wpt>\n")
+    w("    </groundspeak:cache>\n")
+    if extra_rng and i % 3 == 0:
+        w('    <gsak:wptExtension xmlns:gsak="http://www.gsak.net/xmlv1/6">\n'
+          "      <gsak:UserData>%s</gsak:UserData>\n" % escape(words(extra_rng, 3)))
+        if i % 2 == 0:
+            w("      <gsak:User2>%s</gsak:User2>\n" % escape(words(extra_rng, 2)))
+        w("    </gsak:wptExtension>\n")
+    w("  </wpt>\n")
     return code, lat, lon, "".join(out)
 
 
@@ -100,8 +116,11 @@ def main():
     parser.add_argument("--caches", type=int, default=10000)
     parser.add_argument("--logs", type=int, default=5)
     parser.add_argument("--zip", action="store_true", help="also write OUTPUT.zip with both files")
+    parser.add_argument("--extras", action="store_true",
+                        help="GSAK user data on every third cache, up to three bugs a cache")
     args = parser.parse_args()
     rng = random.Random(1234)
+    extra_rng = random.Random(5678) if args.extras else None
     base, _ = os.path.splitext(args.output)
     wpts_path = base + "-wpts.gpx"
     with open(args.output, "w", encoding="utf-8") as gpx, \
@@ -109,7 +128,7 @@ def main():
         gpx.write(header("Pocket Query"))
         wpts.write(header("Waypoints for Cache Listings"))
         for i in range(args.caches):
-            code, lat, lon, text = cache(rng, i, args.logs)
+            code, lat, lon, text = cache(rng, i, args.logs, extra_rng)
             gpx.write(text)
             if i % 3 == 0:
                 wpts.write('  <wpt lat="%.6f" lon="%.6f">\n    <name>PK%s</name>\n'
