@@ -10,6 +10,8 @@
 
 #include <dlfcn.h>
 
+#include <optional>
+
 namespace {
 
 struct ModeEntry {
@@ -50,7 +52,37 @@ QString FromCp1252(const QByteArray& bytes) {
 
 // UTF-8 when the bytes are valid UTF-8 (a leading byte order mark is dropped), Windows-1252
 // otherwise, so that files saved by other editors in the old 8-bit form still read correctly.
+// UTF-16 (as editors save "Unicode" text): by its byte order mark, or, without one, by zero
+// bytes that all sit on the same side of the code units, as in text that is mostly ASCII. A text
+// file in an 8-bit encoding never holds a zero byte.
+std::optional<QStringConverter::Encoding> Utf16Encoding(const QByteArray& bytes) {
+    if (bytes.startsWith("\xFF\xFE"))
+        return QStringConverter::Utf16LE;
+    if (bytes.startsWith("\xFE\xFF"))
+        return QStringConverter::Utf16BE;
+    if (bytes.size() < 2 || bytes.size() % 2 != 0)
+        return std::nullopt;
+    qsizetype evenZeros = 0, oddZeros = 0;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == 0)
+            ++(i % 2 == 0 ? evenZeros : oddZeros);
+    }
+    if (evenZeros == 0 && oddZeros * 4 >= bytes.size())
+        return QStringConverter::Utf16LE;
+    if (oddZeros == 0 && evenZeros * 4 >= bytes.size())
+        return QStringConverter::Utf16BE;
+    return std::nullopt;
+}
+
 QString DecodeTextFile(const QByteArray& bytes) {
+    if (const auto utf16 = Utf16Encoding(bytes)) {
+        // The decoder drops the byte order mark; a broken pair is read as U+FFFD.
+        QStringDecoder decoder(*utf16);
+        QString text = decoder(bytes);
+        if (!text.isEmpty() && text.front() == QChar::ByteOrderMark)
+            text.remove(0, 1);
+        return text;
+    }
     QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
     QString text = utf8(bytes);
     if (!utf8.hasError())
@@ -58,16 +90,10 @@ QString DecodeTextFile(const QByteArray& bytes) {
     return FromCp1252(bytes);
 }
 
-// Text mode reads "\r\n" as "\n"; a lone "\r" stays.
-QByteArray TextModeLineEnds(const QByteArray& bytes) {
-    QByteArray out;
-    out.reserve(bytes.size());
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
-            continue;
-        out.append(bytes[i]);
-    }
-    return out;
+// Text mode reads "\r\n" as "\n"; a lone "\r" stays. Done on the decoded text, so that it holds
+// for UTF-16 files too.
+void TextModeLineEnds(QString& text) {
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
 }
 
 // A version record ("1, 2, 3, 0" plus special build) as the program shows it: "1.2.3" followed
@@ -130,10 +156,9 @@ bool ReadTextFile(const QString& path, QString& out, bool binary) {
         OpenTextFile(path, binary ? QStringLiteral("rb") : QStringLiteral("r"));
     if (!file)
         return false;
-    QByteArray bytes = file->readAll();
+    out = DecodeTextFile(file->readAll());
     if (!binary)
-        bytes = TextModeLineEnds(bytes);
-    out = DecodeTextFile(bytes);
+        TextModeLineEnds(out);
     return true;
 }
 

@@ -8,7 +8,8 @@
 
 // The small text files beside the program (option lists, log template, travel bug log).
 // They are written as UTF-8; a file that is not valid UTF-8 is read as Windows-1252 so that files
-// edited elsewhere still load. Writing never converts line ends in either mode; reading in text
+// edited elsewhere still load, and a UTF-16 file (byte order mark, or zero bytes on one side of
+// its code units) as UTF-16. Writing never converts line ends in either mode; reading in text
 // mode turns each "\r\n" into "\n" (a lone "\r" stays), binary mode keeps the bytes.
 
 // Opens `path` in a standard stream mode: "r"/"rb" read, "w"/"wb" create or truncate and write,

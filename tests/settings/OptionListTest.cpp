@@ -84,6 +84,52 @@ TEST_F(OptionListTest, FileLinesAreStrippedSkippedAndSorted) {
     }
 }
 
+// Files saved by other editors in other encodings read as the text they hold; reading leaves
+// them as they are, and the next save writes the same entries as UTF-8.
+TEST_F(OptionListTest, FilesInOtherEncodingsKeepTheirEntries) {
+    auto utf16 = [](const char16_t* text, bool bigEndian, bool bom) {
+        QByteArray bytes;
+        if (bom)
+            bytes += bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+        for (const char16_t* c = text; *c; ++c) {
+            const char high = char(*c >> 8), low = char(*c & 0xFF);
+            bytes.append(bigEndian ? high : low).append(bigEndian ? low : high);
+        }
+        return bytes;
+    };
+    const char16_t* text = u"Caf\u00E9\r\nM\u00FCll \u20AC\r\n\u65E5\u672C\r\n";
+    const QStringList entries = {QString::fromUtf16(u"Caf\u00E9"),
+                                 QString::fromUtf16(u"M\u00FCll \u20AC"),
+                                 QString::fromUtf16(u"\u65E5\u672C")};
+    struct Case {
+        const char* name;
+        QByteArray file;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {"UTF-16 little endian with byte order mark", utf16(text, false, true), entries},
+        {"UTF-16 big endian with byte order mark", utf16(text, true, true), entries},
+        {"UTF-16 little endian without byte order mark", utf16(text, false, false), entries},
+        {"UTF-8 with byte order mark", "\xEF\xBB\xBF" + QString::fromUtf16(text).toUtf8(), entries},
+        {"Latin-1 (Windows-1252)",
+         "Caf\xE9\nM\xFCll \x80\n",
+         {QString::fromUtf16(u"Caf\u00E9"), QString::fromUtf16(u"M\u00FCll \u20AC")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFile("ContTypes.txt", c.file);
+        COptionList list = COptionList::MakeContainerTypes();
+        QStringList expected = c.expected;
+        expected.sort();
+        EXPECT_EQ(Items(list), expected);
+        EXPECT_EQ(ReadFile("ContTypes.txt"), c.file);
+        list.AddIfMissing(QStringLiteral("Added"));
+        expected.prepend(QStringLiteral("Added"));
+        EXPECT_EQ(QString::fromUtf8(ReadFile("ContTypes.txt")), expected.join(u'\n') + u'\n');
+    }
+    EXPECT_TRUE(ui.messages.empty());
+}
+
 TEST_F(OptionListTest, StoringTheEditedEntriesSortsSavesAndFallsBack) {
     struct Case {
         COptionList (*make)();
