@@ -57,9 +57,11 @@ void CFileReadThread::ReadFile(const QString& file, qint64 before) {
     CGeoFileReader reader;
     CChildLinker linker([this](CGeoRecord& record) {
         m_batch.push_back(CRecordMapper::Map(record));
-        if (m_batch.size() >= kBatchSize) {
+        m_batchBytes += CImportQueue::TextBytes(m_batch.back());
+        if (m_batch.size() >= kBatchSize || m_batchBytes >= kBatchBytes) {
             m_queue.Push(std::move(m_batch));
             m_batch.clear();
+            m_batchBytes = 0;
         }
         return true;
     });

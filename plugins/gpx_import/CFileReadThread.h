@@ -37,8 +37,10 @@ private:
     void Run();
     void ReadFile(const QString& file, qint64 before);
 
-    // Waypoints travel in batches of this many, so that the threads meet rarely.
+    // Waypoints travel in batches of this many, so that the threads meet rarely; a batch goes
+    // early once its texts take this many bytes, so that big waypoints travel in small batches.
     static constexpr size_t kBatchSize = 32;
+    static constexpr size_t kBatchBytes = size_t(8) << 20;
 
     const QStringList m_files;
     CImportQueue& m_queue;
@@ -46,6 +48,7 @@ private:
     std::atomic<qint64> m_bytesDone{0};
     qint64 m_totalBytes = 0;
     CImportQueue::Batch m_batch;
+    size_t m_batchBytes = 0;
     QStringList m_errors;
     QStringList m_notices;
     bool m_stopped = false;

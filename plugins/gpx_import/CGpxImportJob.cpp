@@ -11,6 +11,8 @@ namespace {
 constexpr int kMaxFailedInRow = 5;
 // Batches of waypoints read ahead of the database (each CFileReadThread::kBatchSize waypoints).
 constexpr size_t kQueuedBatches = 8;
+// At most this much text waits in the queue (a batch of big waypoints goes in alone).
+constexpr size_t kQueuedBytes = size_t(64) << 20;
 // How often the progress is shown and Cancel is looked at while the reading thread is busy.
 constexpr int kProgressPollMs = 50;
 
@@ -65,7 +67,7 @@ bool CGpxImportJob::Store(const CMappedRecord& mapped) {
 }
 
 int CGpxImportJob::Import(const QStringList& files) {
-    CImportQueue queue(kQueuedBatches);
+    CImportQueue queue(kQueuedBatches, kQueuedBytes);
     CFileReadThread reader(files, queue);
     m_ui.BeginProgress(QStringLiteral("Importing records..."), reader.TotalBytes());
     reader.Start();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 namespace {
@@ -79,4 +80,30 @@ TEST(ImportQueue, PopTimesOutWhileNothingCameAndEndsOnceClosedAndEmpty) {
     queue.Close();
     EXPECT_EQ(queue.Pop(batch, 1), CImportQueue::EPop::Batch);
     EXPECT_EQ(queue.Pop(batch, 1), CImportQueue::EPop::Ended);
+}
+
+TEST(ImportQueue, HoldsAtMostItsBytesButAlwaysTakesOneBatch) {
+    // Each batch is one waypoint with a 1 MB description; the queue takes 1.5 MB.
+    const auto big = [](int n) {
+        CImportQueue::Batch batch(1);
+        batch[0].wpt = QString::number(n);
+        batch[0].descr = QString(512 * 1024, QLatin1Char('x'));
+        return batch;
+    };
+    const size_t oneBatch = CImportQueue::TextBytes(big(0)[0]);
+    CImportQueue queue(8, oneBatch + oneBatch / 2);
+    queue.Push(big(0)); // an empty queue takes a batch of any size
+    std::atomic<int> pushed{0};
+    std::thread reader([&] {
+        queue.Push(big(1));
+        ++pushed;
+        queue.Close();
+    });
+    // The second batch waits for the first to be taken, however long that is.
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(pushed.load(), 0);
+    const QStringList seen = Drain(queue);
+    reader.join();
+    EXPECT_EQ(pushed.load(), 1);
+    EXPECT_EQ(seen, (QStringList{"0", "1"}));
 }
