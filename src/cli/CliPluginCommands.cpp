@@ -128,6 +128,12 @@ int RunImportCommand(const QStringList& arguments) {
                  .arg(after - before));
     if (result == 0)
         return Fail(QStringLiteral("the import plug-in \"%1\" reported a failure").arg(plugin));
+    // The plug-in may go on after records were refused (a locked or full database); the import
+    // is then incomplete, whatever the plug-in answers.
+    if (plugins.SaveFailures() > 0)
+        return Fail(QStringLiteral("%1 record(s) could not be stored in \"%2\"")
+                        .arg(plugins.SaveFailures())
+                        .arg(db.Name()));
     return kExitOk;
 }
 

@@ -155,7 +155,7 @@ bool CCacheDb::CompleteSchema() {
 void CCacheDb::Close() {
     if (!m_db)
         return;
-    CommitBatch(true);
+    CommitBatch();
     m_scan.Finalize();
     m_scanColumns.clear();
     m_extraLookup.Finalize();

@@ -164,9 +164,9 @@ private:
     // Ends one batch scope; the outermost commits. False when this batch lost operations that
     // had succeeded (a commit failed, or the library ended the transaction).
     bool EndBatch();
-    // Commits the batch transaction; `final` rolls it back when the commit fails, otherwise
-    // the commit is tried again later.
-    bool CommitBatch(bool final);
+    // Commits the batch transaction; when the commit fails, the transaction is rolled back and
+    // the batch marked as having lost operations.
+    bool CommitBatch();
     // Deletes the voice notes of records whose deletion has been committed.
     void RunAfterCommit();
     void DropAfterCommit();
@@ -188,6 +188,8 @@ private:
     bool m_scanFailed = false; // the running or last scan ended on a database error
     CDbStatement m_extraLookup;
     // The kept write-unit statements.
+    CDbStatement m_beginImmediate;
+    CDbStatement m_commit;
     CDbStatement m_savepoint;
     CDbStatement m_release;
     CDbStatement m_rollbackTo;
@@ -198,7 +200,10 @@ private:
     int m_batchDepth = 0;     // nesting of CWriteBatch scopes
     int m_operationDepth = 0; // nesting of write operations
     bool m_inBatchTransaction = false;
-    bool m_batchLost = false; // operations of the running batch were lost after succeeding
+    bool m_inOperationTransaction = false; // a transaction begun for one operation alone
+    // Operations of the running batch were lost after succeeding; its later operations commit
+    // one by one.
+    bool m_batchLost = false;
     int m_batchOperations = 0;
     qint64 m_batchStartMs = 0; // CClock time when the batch transaction began or last tried
     std::vector<quint32> m_notesToDelete; // voice notes of deleted records, after the commit

@@ -1,11 +1,17 @@
 // Write units and write batches of CCacheDb.
 //
-// Every write operation runs inside a savepoint. Outside a batch the savepoint is the whole
-// transaction, so releasing it commits the operation and rolling it back undoes it. Inside a
-// batch the savepoints nest in the batch's transaction: a failing operation is undone alone, and
-// the transaction is committed between operations after kBatchOperations of them or
-// kBatchMilliseconds, and when the outermost batch ends.
-
+// Every write operation runs inside a savepoint within a transaction that is begun with
+// "begin immediate": the write lock is taken before the operation reads anything. So the
+// library's busy wait applies to it (a transaction that has read and then asks for the write lock
+// while another connection holds it is refused at once, without waiting), and what the operation
+// reads (such as the lookup of a merge) cannot change under it before its writes are kept.
+//
+// Outside a batch the transaction holds the one operation and is committed when it ends. Inside a
+// batch the operations' savepoints nest in the batch's transaction: a failing operation is undone
+// alone, and the transaction is committed between operations after kBatchOperations of them or
+// kBatchMilliseconds, and when the outermost batch ends. A commit that fails undoes the batch's
+// transaction at once; the batch's later operations then commit one by one, so that none of them
+// reports as done what is not on the disk.
 #include "db/CCacheDb.h"
 #include "db/CWriteBatch.h"
 #include "util/CClock.h"
@@ -23,15 +29,27 @@ constexpr qint64 kBatchMilliseconds = 1000;
 bool CCacheDb::BeginOperation() {
     if (!m_db)
         return false;
-    if (m_batchDepth > 0 && m_operationDepth == 0 && !m_inBatchTransaction) {
-        if (!ExecuteUtf8("begin"))
+    bool began = false;
+    if (m_operationDepth == 0 && sqlite3_get_autocommit(m_db)) {
+        if (!ExecuteKept(m_beginImmediate, "begin immediate"))
             return false;
-        m_inBatchTransaction = true;
-        m_batchOperations = 0;
-        m_batchStartMs = CClock::Get().NowMs();
+        began = true;
+        if (m_batchDepth > 0 && !m_batchLost) {
+            m_inBatchTransaction = true;
+            m_batchOperations = 0;
+            m_batchStartMs = CClock::Get().NowMs();
+        } else {
+            m_inOperationTransaction = true;
+        }
     }
-    if (!ExecuteKept(m_savepoint, "savepoint op"))
+    if (!ExecuteKept(m_savepoint, "savepoint op")) {
+        if (began) {
+            ExecuteUtf8("rollback", false);
+            m_inBatchTransaction = false;
+            m_inOperationTransaction = false;
+        }
         return false;
+    }
     ++m_operationDepth;
     return true;
 }
@@ -47,16 +65,13 @@ bool CCacheDb::EndOperation(bool ok) {
         if (m_inBatchTransaction)
             m_batchLost = true;
         m_inBatchTransaction = false;
+        m_inOperationTransaction = false;
         DropAfterCommit();
         return false;
     }
 
     if (ok) {
-        // Outside a batch the outermost release is the commit, which may fail (locked, full).
         ok = ExecuteKept(m_release, "release op");
-        if (!ok && outermost && !m_inBatchTransaction) {
-            ExecuteUtf8("rollback", false);
-        }
     } else {
         ExecuteKept(m_rollbackTo, "rollback to op", false);
         ExecuteKept(m_release, "release op", false);
@@ -65,10 +80,24 @@ bool CCacheDb::EndOperation(bool ok) {
     if (outermost) {
         if (m_inBatchTransaction) {
             ++m_batchOperations;
+            // When that commit fails this operation was undone with the others: it fails.
             if (m_batchOperations >= kBatchOperations ||
                 CClock::Get().NowMs() - m_batchStartMs >= kBatchMilliseconds)
-                CommitBatch(false);
+                ok = CommitBatch() && ok;
+        } else if (m_inOperationTransaction) {
+            // The operation's own transaction: the commit may fail (locked, full), and then the
+            // operation is undone and fails.
+            m_inOperationTransaction = false;
+            if (ok)
+                ok = ExecuteKept(m_commit, "commit");
+            if (!ok && !sqlite3_get_autocommit(m_db))
+                ExecuteUtf8("rollback", false);
+            if (ok)
+                RunAfterCommit();
+            else
+                DropAfterCommit();
         } else if (ok) {
+            // Inside a transaction of the caller's own: kept when the caller commits it.
             RunAfterCommit();
         } else {
             DropAfterCommit();
@@ -96,6 +125,8 @@ bool CCacheDb::ExecuteKept(CDbStatement& kept, const char* sql, bool report) {
 }
 
 void CCacheDb::FinalizeKept() {
+    m_beginImmediate.Finalize();
+    m_commit.Finalize();
     m_savepoint.Finalize();
     m_release.Finalize();
     m_rollbackTo.Finalize();
@@ -109,33 +140,29 @@ void CCacheDb::BeginBatch() {
 bool CCacheDb::EndBatch() {
     if (m_batchDepth <= 0 || --m_batchDepth > 0)
         return true;
-    const bool committed = CommitBatch(true);
+    const bool committed = CommitBatch();
     const bool whole = committed && !m_batchLost;
     m_batchLost = false;
     return whole;
 }
 
-bool CCacheDb::CommitBatch(bool final) {
+bool CCacheDb::CommitBatch() {
     if (!m_inBatchTransaction || !m_db)
         return true;
-    if (ExecuteUtf8("commit")) {
-        m_inBatchTransaction = false;
+    m_inBatchTransaction = false;
+    if (ExecuteKept(m_commit, "commit")) {
         RunAfterCommit();
         return true;
     }
-    if (sqlite3_get_autocommit(m_db) || final) {
-        // Lost, or nothing more to wait for: end the transaction so that later statements are
-        // not held in it. The batch's owner learns of it when the batch ends.
-        if (!sqlite3_get_autocommit(m_db))
-            ExecuteUtf8("rollback", false);
-        m_inBatchTransaction = false;
-        m_batchLost = true;
-        DropAfterCommit();
-        return false;
-    }
-    // Try again after the next run of operations.
-    m_batchOperations = 0;
-    m_batchStartMs = CClock::Get().NowMs();
+    // The error has been shown. What the batch did since its last commit is undone now rather
+    // than carried on in a transaction that grows and is tried again: a full disk stays full, a
+    // lock may be held for long, and every later operation would be reported as done while only
+    // waiting to be lost with the rest. The batch's owner learns of it when the batch ends; until
+    // then its operations commit one by one (BeginOperation).
+    if (!sqlite3_get_autocommit(m_db))
+        ExecuteUtf8("rollback", false);
+    m_batchLost = true;
+    DropAfterCommit();
     return false;
 }
 

@@ -296,7 +296,7 @@ int CCacheDb::CountRecords() {
 bool CCacheDb::Compact() {
     CWaitCursor wait;
     // The rebuild cannot run inside a transaction or beside a statement in progress.
-    CommitBatch(false);
+    CommitBatch();
     EndScan();
     m_extraLookup.Finalize();
     FinalizeKept();

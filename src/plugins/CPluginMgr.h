@@ -115,6 +115,9 @@ public:
     quint32 GetSavedRecordId() const { return m_savedRecordId; }
     // Whether a plug-in saved a record since the last call; clears the flag.
     bool TakeChanged();
+    // The records the last invocation's plug-in asked to store that could not be stored (or
+    // whose travel bugs could not be), until the next invocation begins.
+    int SaveFailures() const { return m_saveFailures; }
     // The position returned by the last successful invocation; 200.0 each when none.
     void GetCoordinates(double& lat, double& lon) const;
     bool IsBusy() const { return m_busy; }
@@ -157,7 +160,7 @@ private:
     double m_lon = 200.0;
     quint32 m_savedRecordId = 0;
     bool m_changed = false;
-    int m_saveFailures = 0; // records of the running invocation that could not be stored
+    int m_saveFailures = 0; // records of the running or last invocation that could not be stored
     bool m_busy = false;
 
     // State of the invocation in progress.

@@ -11,6 +11,7 @@
 
 #include "db/CCacheDb.h"
 #include "db/CCacheRecord.h"
+#include "db/COperationScope.h"
 #include "plugins/PluginRecordCopy.h"
 #include "settings/CAppSettings.h"
 #include "settings/COptionList.h"
@@ -57,6 +58,24 @@ int32_t CPluginMgr::AddRecord(const QBEX_RECORD* record) {
     }
     const CAppSettings& settings = CAppSettings::Global();
 
+    // The first record that cannot be stored is reported with its database error; the later
+    // ones of the same invocation fail silently, so that a refusing database costs one click,
+    // not two for every record. The plug-in learns of each and counts them in its summary.
+    std::optional<CQuietErrors> quiet;
+    if (m_saveFailures > 0)
+        quiet.emplace();
+
+    // The lookup of the record to merge into, the save and the travel bugs form one write unit:
+    // it holds the database's write lock from before the lookup until its writes are kept, so
+    // another program importing into the same file at the same time cannot store the same
+    // waypoint in between (it would be stored twice), and a record is kept with its bugs.
+    COperationScope unit(*m_db);
+    if (!unit.Begin()) {
+        ShowError(kSaveErrorMessage);
+        ++m_saveFailures;
+        return 0;
+    }
+
     CCacheRecord host;
     bool existing = false;
     if (settings.m_impMerge) {
@@ -85,22 +104,25 @@ int32_t CPluginMgr::AddRecord(const QBEX_RECORD* record) {
     if (!host.rtype.isEmpty())
         COptionList::CacheTypes().AddIfMissing(host.rtype);
 
-    // The first record that cannot be stored is reported with its database error; the later
-    // ones of the same invocation fail silently, so that a refusing database costs one click,
-    // not two for every record. The plug-in learns of each and counts them in its summary.
-    std::optional<CQuietErrors> quiet;
-    if (m_saveFailures > 0)
-        quiet.emplace();
+    const quint32 idBefore = host.id;
     if (!m_db->SaveRecord(host, true)) {
+        ShowError(kSaveErrorMessage);
+        ++m_saveFailures;
+        return 0;
+    }
+    // The record's travel bugs are those of the plug-in's bug list (none below version 2). When
+    // they cannot be replaced the record is kept all the same, with the bugs it had.
+    const bool bugsReplaced = m_db->ReplaceBugsOf(host.id, host.bugs);
+    if (!unit.Finish(true)) {
+        // Keeping the unit failed (its commit, outside a batch): nothing of it was stored.
+        host.id = idBefore;
         ShowError(kSaveErrorMessage);
         ++m_saveFailures;
         return 0;
     }
     m_savedRecordId = host.id;
     m_changed = true;
-
-    // The record's travel bugs are those of the plug-in's bug list (none below version 2).
-    if (!m_db->ReplaceBugsOf(host.id, host.bugs)) {
+    if (!bugsReplaced) {
         ++m_saveFailures;
         return 0;
     }

@@ -177,7 +177,6 @@ qint32 CPluginMgr::Invoke(int role, const QString& givenName) {
         m_savedRecordId = 0;
 
     batch.reset();
-    m_saveFailures = 0;
     if (m_db)
         databases.ReleaseDb(m_db);
     m_db = nullptr;

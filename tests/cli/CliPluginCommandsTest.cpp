@@ -1,12 +1,15 @@
 // The import and export commands with real plug-ins, and the plug-ins that come with the program.
 
 #include "CCliTestHome.h"
+#include "CLockHolder.h"
 
 #include "plugins/BundledPlugins.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 
 namespace {
 
@@ -99,6 +102,50 @@ TEST_F(CliPluginCommandsTest, ImportsAPocketQueryWithTheGpxPlugin) {
     }
     const Result page = Run({"show", "--db", "PQ", "--page", "hints", "GC7QX01"});
     EXPECT_TRUE(page.out.contains(QStringLiteral("Under the log"))) << page.out.toStdString();
+#endif
+}
+
+TEST_F(CliPluginCommandsTest, ImportIntoALockedDatabaseWaitsRefusesAndFails) {
+#ifndef QB_GPX_IMPORT_PLUGIN
+    GTEST_SKIP() << "the GPX import plug-in is not built";
+#else
+    ASSERT_EQ(Run({"create", "--db", "PQ"}).code, 0);
+    // Another program holds the write lock with a record of its own not yet committed.
+    CLockHolder other;
+    ASSERT_TRUE(other.Start(Path("DB_Files/PQ"), "immediate", -1,
+                            {"insert into t_main(wpt, name) values('T1', 'theirs')"}))
+        << other.Errors().toStdString();
+
+    QProcess cli;
+    cli.setProcessChannelMode(QProcess::MergedChannels);
+    QElapsedTimer timer;
+    timer.start();
+    cli.start(QStringLiteral(QB_CLI_EXE),
+              {"import", "--db", "PQ", "--plugin", "GPX Import", kTwoCaches});
+    // The first record waits for the lock as long as the busy timeout allows, then is refused.
+    QByteArray output;
+    while (!output.contains("database is locked")) {
+        ASSERT_TRUE(cli.waitForReadyRead(30000)) << output.toStdString();
+        output += cli.readAll();
+    }
+    EXPECT_GE(timer.elapsed(), 7900);
+    // Once the other program is done, the second record waits no longer and is stored.
+    ASSERT_TRUE(other.Commit());
+    ASSERT_TRUE(cli.waitForFinished(60000));
+    output += cli.readAll();
+    const QString text = QString::fromUtf8(output);
+    EXPECT_EQ(cli.exitCode(), 1) << text.toStdString();
+    for (const char* expected :
+         {"error: Database error:\ndatabase is locked\n", "error: Error saving database record!\n",
+          "Records not stored: 1\n", "1 record(s) could not be stored in \"PQ\"\n"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << text.toStdString();
+
+    const QStringList list = {"list", "--db", "PQ", "--columns", "HG", "--sort", "H"};
+    EXPECT_EQ(Lines(Run(list).out), QStringList({"Wpt\tName", "GC7QX02\tOld Mill", "T1\ttheirs"}));
+    // The refused record comes with the next import.
+    EXPECT_EQ(Run({"import", "--db", "PQ", "--plugin", "GPX Import", kTwoCaches}).code, 0);
+    EXPECT_EQ(Lines(Run(list).out),
+              QStringList({"Wpt\tName", "GC7QX01\tRidge View", "GC7QX02\tOld Mill", "T1\ttheirs"}));
 #endif
 }
 

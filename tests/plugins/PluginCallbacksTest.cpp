@@ -1,3 +1,4 @@
+#include "CLockHolder.h"
 #include "CPluginTestHome.h"
 
 #include "db/CCacheDb.h"
@@ -458,6 +459,7 @@ TEST_F(PluginCallbacksTest, RefusedRecordsAreReportedOnceAndTheRestAreCounted) {
                       }),
                   1);
         EXPECT_EQ(refused, 5) << "the plug-in learns of every refused record";
+        EXPECT_EQ(mgr->SaveFailures(), 5) << "and so does the invocation's caller";
         // Every invocation reports its first refused record, and only that one.
         EXPECT_EQ(ui.Texts(), QStringList({"Database error:\nrefused", kSaveError}));
     }
@@ -490,6 +492,40 @@ TEST_F(PluginCallbacksTest, FailedLastCommitFailsTheInvocationAndIsReported) {
     EXPECT_EQ(db->CountRecords(), 0);
     EXPECT_EQ(mgr->GetSavedRecordId(), 0u);
     databases->ReleaseDb(db);
+}
+
+TEST_F(PluginCallbacksTest, ImportBesideAnotherWritingProgramMergesWhatTheOtherStored) {
+    CCacheDb* db = databases->OpenDb(QStringLiteral("Default"));
+    ASSERT_TRUE(db);
+    databases->ReleaseDb(db);
+    // Another program (a second import into the same file) is storing GC1 and commits it in a
+    // moment; the import's record GC1 must wait for it and then merge into it, not be stored a
+    // second time because the lookup ran before the other's commit.
+    CLockHolder other;
+    ASSERT_TRUE(
+        other.Start(Path(QStringLiteral("DB_Files/Default")), QStringLiteral("immediate"), 1500,
+                    {QStringLiteral("insert into t_main(wpt, name) values('GC1', 'theirs')")}))
+        << other.Errors().toStdString();
+    int refused = -1;
+    int merged = 0;
+    EXPECT_EQ(Run(kRoleImportRecords,
+                  [&](const QString&, QBEX_INVOKE* invoke) {
+                      CPluginRecordBlock record(3);
+                      invoke->init_record(record.get(), 0);
+                      record.Set(&QBEX_RECORD::wpt, QStringLiteral("GC1"));
+                      record.Set(&QBEX_RECORD::name, QStringLiteral("mine"));
+                      merged = invoke->add_record(record.get()) == QBEX_MERGED ? 1 : 0;
+                      refused = AddRecords(invoke, {QStringLiteral("GC2")});
+                      return 1;
+                  }),
+              1);
+    EXPECT_TRUE(other.WaitCommitted());
+    EXPECT_EQ(merged, 1);
+    EXPECT_EQ(refused, 0);
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_EQ(
+        Rows(QStringLiteral("Default"), QStringLiteral("select wpt, name from t_main order by id")),
+        QStringList({QStringLiteral("GC1|mine"), QStringLiteral("GC2|")}));
 }
 
 } // namespace
