@@ -11,9 +11,11 @@ class CCacheDb;
 // it.
 //
 // A commit that fails shows the database error and undoes what the batch did since its last
-// commit, operations that had reported success among them. Commit ends the scope early and tells
-// whether everything the batch's operations reported as done is kept; a caller that reports the
-// outcome of its loop asks it instead of trusting the single results.
+// commit, operations that had reported success among them; the operation whose end triggered it
+// fails. The batch's later operations then commit one by one, so that each success they report
+// is on the disk. Commit ends the scope early and tells whether everything the batch's operations
+// reported as done is kept; a caller that reports the outcome of its loop asks it instead of
+// trusting the single results.
 class CWriteBatch {
 public:
     explicit CWriteBatch(CCacheDb& db);
