@@ -7,6 +7,7 @@
 #include "db/ExtraFields.h"
 #include "db/SqlQuote.h"
 #include "util/CUserInterface.h"
+#include "util/CVoiceNotes.h"
 
 #include <sqlite3.h>
 
@@ -220,6 +221,11 @@ bool CCacheDb::SaveRecord(CCacheRecord& record, bool quiet) {
         record.id = oldId; // the inserted row was undone
         return false;
     }
+    // The database gives out the id of a deleted last record again. A note file left under it
+    // (the program ended between a delete's commit and the removal of its note, or a copy to
+    // this database was cut off) belongs to no record and must not become the new one's note.
+    if (oldId == 0 && CVoiceNotes::HasGlobal())
+        CVoiceNotes::Global().DeleteNoteOf(m_name, record.id);
     return true;
 }
 

@@ -11,6 +11,8 @@
 #include <array>
 #include <cstring>
 
+#include <unistd.h>
+
 namespace {
 
 CVoiceNotes* g_voiceNotes = nullptr;
@@ -68,6 +70,10 @@ CVoiceNotes& CVoiceNotes::Global() {
     return *g_voiceNotes;
 }
 
+bool CVoiceNotes::HasGlobal() {
+    return g_voiceNotes != nullptr;
+}
+
 void CVoiceNotes::SetGlobal(CVoiceNotes* notes) {
     g_voiceNotes = notes;
 }
@@ -97,6 +103,14 @@ bool CVoiceNotes::NoteExists() const {
 void CVoiceNotes::DeleteNote() {
     if (!m_notePath.isEmpty())
         QFile::remove(m_notePath);
+}
+
+void CVoiceNotes::DeleteNoteOf(const QString& dbName, quint32 recordId) const {
+    // unlink alone: a new record's id almost never has a file, and this runs for every record an
+    // import adds.
+    const QByteArray path =
+        QFile::encodeName(DbFolder(dbName) + QStringLiteral("/vn%1.snd").arg(recordId));
+    ::unlink(path.constData());
 }
 
 void CVoiceNotes::DeleteAllNotes(const QString& dbName) {

@@ -47,6 +47,9 @@ public:
     bool NoteExists() const;
     // Deletes the bound record's note file.
     void DeleteNote();
+    // Deletes the note file of a record, if there is one, without binding the recorder to it:
+    // whatever is being recorded or played goes on.
+    void DeleteNoteOf(const QString& dbName, quint32 recordId) const;
     // Deletes every file in the database's voice folder (the folder stays).
     void DeleteAllNotes(const QString& dbName);
     // Moves the voice folder of a database to its new name. An empty folder of the new name is
@@ -106,6 +109,8 @@ public:
 
     // The program's recorder; asserts when none is installed.
     static CVoiceNotes& Global();
+    // Whether a recorder is installed (programs and tests that never use notes install none).
+    static bool HasGlobal();
     // Installs the program's recorder (nullptr uninstalls). Ownership stays with the caller.
     static void SetGlobal(CVoiceNotes* notes);
 

@@ -2,6 +2,7 @@
 
 #include "db/CCacheDb.h"
 #include "db/CCacheDbManager.h"
+#include "db/CCacheRecord.h"
 #include "db/CDatabaseChoice.h"
 #include "settings/CAppSettings.h"
 #include "util/CVoiceNotes.h"
@@ -303,4 +304,29 @@ TEST_F(CCacheDbManagerTest, ChooserRefusesDuplicateAndEmptyNames) {
     EXPECT_TRUE(CDatabaseChoice::Rename("Walks", "Hikes"));
     EXPECT_EQ(CDatabaseChoice::Names(),
               QStringList({"Default", "etcx", "Hikes", "Tom's \"best\""}));
+}
+
+TEST_F(CCacheDbManagerTest, ANewRecordDoesNotTakeOverANoteLeftUnderItsId) {
+    CCacheDb* db = manager->OpenDb(QStringLiteral("Default"));
+    ASSERT_NE(db, nullptr);
+    CCacheRecord first, second;
+    ASSERT_TRUE(db->SaveRecord(first, true));
+    ASSERT_TRUE(db->SaveRecord(second, true));
+    // The last record is deleted, but its note stays behind (as when the program ends between
+    // the delete and the note's removal); the first record has a note of its own.
+    ASSERT_TRUE(db->DeleteRecord(second.id, true));
+    const QString folder = QStringLiteral("VoiceNotes/Default/");
+    WriteFile(folder + QStringLiteral("vn%1.snd").arg(first.id), "first's note");
+    WriteFile(folder + QStringLiteral("vn%1.snd").arg(second.id), "left behind");
+
+    CCacheRecord fresh;
+    ASSERT_TRUE(db->SaveRecord(fresh, true));
+    EXPECT_EQ(fresh.id, second.id) << "the id of the deleted last record is given out again";
+    EXPECT_FALSE(QFile::exists(Path(folder + QStringLiteral("vn%1.snd").arg(fresh.id))));
+    EXPECT_TRUE(QFile::exists(Path(folder + QStringLiteral("vn%1.snd").arg(first.id))));
+    // Saving a stored record again keeps its note.
+    WriteFile(folder + QStringLiteral("vn%1.snd").arg(fresh.id), "fresh's own note");
+    ASSERT_TRUE(db->SaveRecord(fresh, true));
+    EXPECT_TRUE(QFile::exists(Path(folder + QStringLiteral("vn%1.snd").arg(fresh.id))));
+    manager->ReleaseDb(db);
 }
