@@ -18,13 +18,19 @@ function(qb_finish_core)
     target_link_libraries(qbcore INTERFACE ${libs})
 endfunction()
 
-# qb_test(NAME SOURCES ... DEPS ...): one GoogleTest executable per test folder, run in CTest.
+# qb_test(NAME SOURCES ... DEPS ... [RESOURCE_LOCK NAME]): one GoogleTest executable per test
+# folder, run in CTest. Tests of executables naming the same RESOURCE_LOCK never run at the same
+# time as each other (the rest still run in parallel).
 function(qb_test name)
-    cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+    cmake_parse_arguments(ARG "" "RESOURCE_LOCK" "SOURCES;DEPS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE qbtestsupport ${ARG_DEPS})
+    set(lock)
+    if(ARG_RESOURCE_LOCK)
+        set(lock RESOURCE_LOCK ${ARG_RESOURCE_LOCK})
+    endif()
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=0")
+        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=0" ${lock})
 endfunction()
 
 # qb_ui_library(NAME SOURCES ... DEPS ...)
