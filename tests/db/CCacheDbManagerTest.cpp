@@ -1,4 +1,4 @@
-#include "CTestHome.h"
+#include "CDbManagerHome.h"
 
 #include "db/CCacheDb.h"
 #include "db/CCacheDbManager.h"
@@ -12,25 +12,8 @@
 
 #include <memory>
 
-// A fresh home folder with a database manager, a voice-note recorder and settings installed.
-class CCacheDbManagerTest : public CTestHome {
+class CCacheDbManagerTest : public CDbManagerHome {
 protected:
-    void SetUp() override {
-        CTestHome::SetUp();
-        notes = std::make_unique<CVoiceNotes>();
-        CVoiceNotes::SetGlobal(notes.get());
-        CAppSettings::SetGlobal(&settings);
-        manager = std::make_unique<CCacheDbManager>();
-        CCacheDbManager::SetGlobal(manager.get());
-    }
-    void TearDown() override {
-        manager.reset();
-        CAppSettings::SetGlobal(nullptr);
-        CVoiceNotes::SetGlobal(nullptr);
-        notes.reset();
-        CTestHome::TearDown();
-    }
-
     // Opens and at once releases a database, as "New" does; false when it cannot be opened.
     bool Create(const QString& name) {
         CCacheDb* db = manager->OpenDb(name);
@@ -45,10 +28,6 @@ protected:
     QStringList Entries(const QString& folder) const {
         return QDir(Path(folder)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name);
     }
-
-    std::unique_ptr<CVoiceNotes> notes;
-    CAppSettings settings;
-    std::unique_ptr<CCacheDbManager> manager;
 };
 
 namespace {

@@ -1,7 +1,7 @@
 // Files in DB_Files that are not what a record database should be: each open fails with the
 // database error (or, for an empty file, makes the empty database it stands for), the program's
 // fall-back to "Default" takes over, and neither the file nor any other database is changed.
-#include "CTestHome.h"
+#include "CDbManagerHome.h"
 
 #include "db/CCacheDb.h"
 #include "db/CCacheDbManager.h"
@@ -39,24 +39,8 @@ void RunSql(const QString& path, const char* sql) {
 
 } // namespace
 
-class HostileDbFilesTest : public CTestHome {
+class HostileDbFilesTest : public CDbManagerHome {
 protected:
-    void SetUp() override {
-        CTestHome::SetUp();
-        notes = std::make_unique<CVoiceNotes>();
-        CVoiceNotes::SetGlobal(notes.get());
-        CAppSettings::SetGlobal(&settings);
-        manager = std::make_unique<CCacheDbManager>();
-        CCacheDbManager::SetGlobal(manager.get());
-    }
-    void TearDown() override {
-        manager.reset();
-        CAppSettings::SetGlobal(nullptr);
-        CVoiceNotes::SetGlobal(nullptr);
-        notes.reset();
-        CTestHome::TearDown();
-    }
-
     // A database of ours named `name` holding `count` records.
     void MakeDb(const QString& name, int count) {
         CCacheDb* db = manager->OpenDb(name);
@@ -115,9 +99,6 @@ protected:
         return false;
     }
 
-    std::unique_ptr<CVoiceNotes> notes;
-    CAppSettings settings;
-    std::unique_ptr<CCacheDbManager> manager;
     std::string skipReason;
     bool ranElsewhere = false;
 };
