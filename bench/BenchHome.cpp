@@ -22,11 +22,10 @@ BenchHome::BenchHome() {
     QDir().mkpath(Path("DB_Files"));
     m_settings = std::make_unique<CAppSettings>();
     m_settings->LoadSettings();
-    CAppSettings::SetGlobal(m_settings.get());
     m_cacheTypes = std::make_unique<COptionList>(COptionList::MakeCacheTypes());
     m_containerTypes = std::make_unique<COptionList>(COptionList::MakeContainerTypes());
     m_siteUserIds = std::make_unique<COptionList>(COptionList::MakeSiteUserIds());
-    COptionList::SetGlobals(m_cacheTypes.get(), m_containerTypes.get(), m_siteUserIds.get());
+    InstallGlobals();
     QFile ids(Path("SiteUserIDs.txt"));
     if (ids.open(QIODevice::WriteOnly))
         ids.write("owner17\nowner42\n");
@@ -37,6 +36,11 @@ BenchHome::~BenchHome() {
     CAppSettings::SetGlobal(nullptr);
     qunsetenv("QUARRYBOOK_HOME");
     ResetHomeFolder();
+}
+
+void BenchHome::InstallGlobals() {
+    CAppSettings::SetGlobal(m_settings.get());
+    COptionList::SetGlobals(m_cacheTypes.get(), m_containerTypes.get(), m_siteUserIds.get());
 }
 
 std::unique_ptr<CCacheDb> BenchHome::OpenDb(const QString& name) const {
@@ -74,7 +78,13 @@ QString Half(std::mt19937& rng, int from, int to) {
 
 } // namespace
 
-void GenerateRecords(CCacheDb& db, int count, unsigned seed, bool longTexts) {
+void GenerateRecords(CCacheDb& db, int count, unsigned seed, bool longTexts, int pickEvery) {
+    quint16 picked = 0;
+    if (pickEvery > 0) {
+        if (db.AddCategory(kPickedCategory))
+            db.SaveCategories();
+        picked = db.CategoryIdOf(kPickedCategory);
+    }
     std::mt19937 rng(seed);
     std::uniform_real_distribution<double> offset(-1.4, 1.4);
     CWriteBatch batch(db);
@@ -105,6 +115,8 @@ void GenerateRecords(CCacheDb& db, int count, unsigned seed, bool longTexts) {
             r.custom1 = Words(rng, 1);
         if (rng() % 2 == 0)
             r.find_rat = QString::number(rng() % 101);
+        if (pickEvery > 0 && i % pickEvery == 0)
+            r.cid = picked;
         db.SaveRecord(r, true);
     }
 }

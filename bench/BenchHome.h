@@ -23,6 +23,9 @@ public:
 
     QString Path(const QString& relative) const { return m_dir.filePath(relative); }
     CAppSettings& Settings() { return *m_settings; }
+    // Installs this home's settings and option lists as the global objects again (after a program
+    // run in this process removed its own).
+    void InstallGlobals();
 
     // Opens (creating) the database `name` in DB_Files; the caller owns it.
     std::unique_ptr<CCacheDb> OpenDb(const QString& name) const;
@@ -40,8 +43,13 @@ private:
 // a few thousand owners, descriptions, hints and logs of realistic length, some custom fields and
 // find rates, some found, disabled, bookmarked and logged records. The same seed gives the same
 // records. Written in write batches. Without `longTexts` the records have no description, hints
-// or logs (about 250 bytes each instead of about 4 KB).
-void GenerateRecords(CCacheDb& db, int count, unsigned seed = 1, bool longTexts = true);
+// or logs (about 250 bytes each instead of about 4 KB). With `pickEvery` above 0 the first record
+// and every pickEvery-th after it are filed in the category kPickedCategory (created when
+// missing), the others stay unfiled: 10,000 of 100,000 records for 10. The other fields do not
+// depend on it.
+void GenerateRecords(CCacheDb& db, int count, unsigned seed = 1, bool longTexts = true,
+                     int pickEvery = 0);
+inline const QString kPickedCategory = QStringLiteral("Picked");
 
 // A well-filled cache record: 3 KB of description, hints, 20 logs of about 600 characters each
 // (with line breaks and characters to escape, and an icon image in each log's heading), five
