@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QtGlobal>
 
+#include <array>
 #include <vector>
 
 struct sqlite3;
@@ -72,6 +73,14 @@ public:
 
     // Reads a record and its extra fields; fails without a message when the id is not stored.
     bool LoadRecord(quint32 id, CCacheRecord& record);
+    // What LoadRecordByWaypoint reads: the whole record, or only what an import's merge keeps of
+    // the stored record when the incoming one brings every other field: its id, category, flags
+    // and user log (type, notes, start and end); the other fields keep a new record's values.
+    enum class RecordPart { Whole, MergeKept };
+    // Reads the record FindRecordByWaypoint would find, in one statement; fails without a
+    // message when none is stored.
+    bool LoadRecordByWaypoint(const QString& wpt, CCacheRecord& record,
+                              RecordPart part = RecordPart::Whole);
     // Inserts a new record (id 0; it takes its new id) or updates a stored one, with its extra
     // fields. An empty waypoint ID of a new record, an empty type and an empty container are
     // filled in first. When the save fails nothing of it stays in the file and the id is
@@ -154,6 +163,35 @@ private:
     // the cost of small writes.
     bool ExecuteKept(CDbStatement& kept, const char* sql, bool report = true);
     void FinalizeKept();
+
+    // The record and bug statements: each text has a `?` for every value, so no value is ever
+    // quoted into a statement text and each is parsed once per connection (CCacheDbKept.cpp).
+    enum class Sql {
+        InsertRecord,
+        UpdateRecord,
+        SelectRecord,
+        SelectRecordByWpt,
+        SelectMergeKeptByWpt,
+        SelectIdByWpt,
+        DeleteRecord,
+        SetRecordCategory,
+        SetRecordFlags,
+        SelectExtra,
+        DeleteExtra,
+        InsertExtra,
+        SelectBug,
+        InsertBug,
+        UpdateBug,
+        DeleteBug,
+        DeleteBugsOf,
+        CountBugsOf,
+        Count
+    };
+    // The statement, prepared on first use and kept, reset and ready to be bound; null when it
+    // cannot be prepared (the database error has been shown).
+    CDbStatement* Kept(Sql which);
+    // Steps a bound write statement to its end; shows the database error when it fails.
+    bool RunKept(CDbStatement& stmt);
     // A scan's step failed: marks the scan failed, shows the database error, returns false.
     bool ScanStepFailed();
 
@@ -171,8 +209,14 @@ private:
     void RunAfterCommit();
     void DropAfterCommit();
 
-    bool SaveExtraFields(CCacheRecord& record);
     bool ReadExtraFields(CDbStatement& stmt, CCacheRecord& record);
+    // Reads the first row of a bound record query into `record` (and its extra fields when the
+    // whole record is read); false when there is none.
+    bool ReadRecordRow(CDbStatement& row, CCacheRecord& record, RecordPart part);
+    // Binds the record's columns to parameters 1 to 20 of the insert or update statement.
+    bool BindRecord(CDbStatement& stmt, const CCacheRecord& record);
+    bool SetRecordNumber(Sql sql, quint32 id, qint64 value, bool quiet);
+    bool DeleteBugRows(Sql sql, quint32 id, bool quiet);
     bool SingleNumber(const QString& sql, qint64& out);
 
     sqlite3* m_db = nullptr;
@@ -193,6 +237,7 @@ private:
     CDbStatement m_savepoint;
     CDbStatement m_release;
     CDbStatement m_rollbackTo;
+    std::array<CDbStatement, size_t(Sql::Count)> m_kept;
 
     QMap<QString, quint16> m_categories;
 

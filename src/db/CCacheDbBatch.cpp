@@ -130,6 +130,8 @@ void CCacheDb::FinalizeKept() {
     m_savepoint.Finalize();
     m_release.Finalize();
     m_rollbackTo.Finalize();
+    for (CDbStatement& kept : m_kept)
+        kept.Finalize();
 }
 
 void CCacheDb::BeginBatch() {

@@ -5,24 +5,31 @@
 #include "db/CCacheRecord.h"
 #include "db/COperationScope.h"
 #include "db/ExtraFields.h"
-#include "db/SqlQuote.h"
 #include "util/CUserInterface.h"
 #include "util/CVoiceNotes.h"
+#include "util/TextHelpers.h"
 
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
 namespace {
 
-QString Num(quint32 n) {
-    return QString::number(n);
+// A coordinate as the text of six decimals; the column's REAL affinity makes it a number.
+bool BindCoordinate(CDbStatement& stmt, int index, double degrees) {
+    const QByteArray text = QByteArray::number(degrees, 'f', 6);
+    return stmt.BindAscii(index, text.constData(), int(text.size()));
 }
 
-QString Coord(double degrees) {
-    return QString::number(degrees, 'f', 6);
+// NULL for 0, otherwise the 16 upper-case hex digits, high 32 bits first.
+bool BindTimestamp(CDbStatement& stmt, int index, Timestamp ts) {
+    if (ts == 0)
+        return stmt.BindNull(index);
+    const QByteArray text = TimestampHex(ts).toLatin1();
+    return stmt.BindAscii(index, text.constData(), int(text.size()));
 }
 
 // The text columns of t_main and their record fields.
@@ -114,22 +121,33 @@ bool CCacheDb::LoadRecord(quint32 id, CCacheRecord& record) {
     InitRecord(record, kRecordVersion, false);
     record.cid = 0;
     record.id = 0;
+    CDbStatement* row = Kept(Sql::SelectRecord);
+    return row && row->BindInt64(1, id) && ReadRecordRow(*row, record, RecordPart::Whole);
+}
 
-    CDbStatement row;
-    if (!Execute(QStringLiteral("select * from t_main where id=") + Num(id), row))
-        return false;
+bool CCacheDb::LoadRecordByWaypoint(const QString& wpt, CCacheRecord& record, RecordPart part) {
+    InitRecord(record, kRecordVersion, false);
+    record.cid = 0;
+    record.id = 0;
+    CDbStatement* row =
+        Kept(part == RecordPart::Whole ? Sql::SelectRecordByWpt : Sql::SelectMergeKeptByWpt);
+    return row && row->BindText(1, wpt) && ReadRecordRow(*row, record, part);
+}
+
+bool CCacheDb::ReadRecordRow(CDbStatement& row, CCacheRecord& record, RecordPart part) {
     if (row.Next() != CDbStatement::Step::Row)
         return false;
     for (int c = 0; c < row.ColumnCount(); ++c)
         StoreColumn(record, row, c);
-    row.Finalize();
+    // Only the first row counts (the lowest id of a waypoint ID stored twice); the statement
+    // must not stay open on the file.
+    row.Reset();
     if (record.cont.isEmpty())
         record.cont = kDefaultContainer;
-
-    CDbStatement extra;
-    if (!Execute(QStringLiteral("select info from t_extra where id=") + Num(id), extra))
-        return false;
-    return ReadExtraFields(extra, record);
+    if (part != RecordPart::Whole)
+        return true;
+    CDbStatement* extra = Kept(Sql::SelectExtra);
+    return extra && extra->BindInt64(1, record.id) && ReadExtraFields(*extra, record);
 }
 
 bool CCacheDb::ReadExtraFields(CDbStatement& stmt, CCacheRecord& record) {
@@ -148,6 +166,27 @@ bool CCacheDb::ReadExtraFields(CDbStatement& stmt, CCacheRecord& record) {
     return true;
 }
 
+bool CCacheDb::BindRecord(CDbStatement& stmt, const CCacheRecord& record) {
+    const QString CCacheRecord::*const texts[] = {
+        &CCacheRecord::name,     &CCacheRecord::rtype, &CCacheRecord::wpt,
+        &CCacheRecord::diff,     &CCacheRecord::terr,  &CCacheRecord::owner,
+        &CCacheRecord::cont,     &CCacheRecord::descr, &CCacheRecord::hints,
+        &CCacheRecord::past_log, &CCacheRecord::url,   &CCacheRecord::img_urls,
+        &CCacheRecord::log_notes,
+    };
+    // A coordinate that is not a number has no six-decimal text: such a record cannot be kept.
+    if (!std::isfinite(record.lat) || !std::isfinite(record.lon))
+        return ReportDbError(QStringLiteral("a coordinate is not a number"));
+    bool ok = stmt.BindInt64(1, record.cid) && stmt.BindInt64(2, record.log_type) &&
+              stmt.BindInt64(3, record.flags) && BindCoordinate(stmt, 4, record.lat) &&
+              BindCoordinate(stmt, 5, record.lon);
+    int index = 6;
+    for (const auto text : texts)
+        ok = ok && stmt.BindText(index++, record.*text);
+    ok = ok && BindTimestamp(stmt, 19, record.log_end) && BindTimestamp(stmt, 20, record.log_start);
+    return ok || ReportDbError(FromUtf8(sqlite3_errmsg(m_db)));
+}
+
 bool CCacheDb::SaveRecord(CCacheRecord& record, bool quiet) {
     if (record.id == 0 && record.wpt.isEmpty())
         record.wpt = NewWaypointId();
@@ -157,66 +196,25 @@ bool CCacheDb::SaveRecord(CCacheRecord& record, bool quiet) {
         record.cont = kDefaultContainer;
     const QString extra = BuildExtraFields(record);
 
-    const QString values[] = {
-        QuoteText(record.name),
-        QuoteText(record.rtype),
-        QuoteText(record.wpt),
-        QuoteText(record.diff),
-        QuoteText(record.terr),
-        QuoteText(record.owner),
-        QuoteText(record.cont),
-        QuoteText(record.descr),
-        QuoteText(record.hints),
-        QuoteText(record.past_log),
-        QuoteText(record.url),
-        QuoteText(record.img_urls),
-        QuoteText(record.log_notes),
-        QuoteTimestamp(record.log_end),
-        QuoteTimestamp(record.log_start),
-    };
-    QString sql;
-    qsizetype length = 400; // the column names, numbers and separators
-    for (const QString& value : values)
-        length += value.size();
-    sql.reserve(length);
-    if (record.id != 0) {
-        static const char* const kSet[] = {
-            "name",  "rtype",    "wpt", "diff",     "terr",      "owner",   "cont",      "descr",
-            "hints", "past_log", "url", "img_urls", "log_notes", "log_end", "log_start",
-        };
-        sql += QStringLiteral("update t_main set cid=") + Num(record.cid) +
-               QStringLiteral(", log_type=") + QString::number(record.log_type) +
-               QStringLiteral(", flags=") + Num(record.flags) + QStringLiteral(", lat=") +
-               Coord(record.lat) + QStringLiteral(", lon=") + Coord(record.lon);
-        for (int i = 0; i < int(std::size(values)); ++i)
-            sql += QStringLiteral(", ") + QLatin1String(kSet[i]) + QLatin1Char('=') + values[i];
-        sql += QStringLiteral(" where id=") + Num(record.id);
-    } else {
-        sql +=
-            QStringLiteral("insert into t_main(cid, log_type, flags, lat, lon, name, rtype, wpt, "
-                           "diff, terr, owner, cont, descr, hints, past_log, url, img_urls, "
-                           "log_notes, log_end, log_start) values(") +
-            Num(record.cid) + QStringLiteral(", ") + QString::number(record.log_type) +
-            QStringLiteral(", ") + Num(record.flags) + QStringLiteral(", ") + Coord(record.lat) +
-            QStringLiteral(", ") + Coord(record.lon);
-        for (const QString& value : values)
-            sql += QStringLiteral(", ") + value;
-        sql += QLatin1Char(')');
-    }
-
     CWaitCursor wait(!quiet);
     const quint32 oldId = record.id;
     COperationScope op(*this);
     if (!op.Begin())
         return false;
-    bool ok = Execute(sql);
+    CDbStatement* write = Kept(oldId != 0 ? Sql::UpdateRecord : Sql::InsertRecord);
+    bool ok = write && BindRecord(*write, record) &&
+              (oldId == 0 || write->BindInt64(21, oldId)) && RunKept(*write);
     if (ok && record.id == 0)
         record.id = quint32(sqlite3_last_insert_rowid(m_db));
-    if (ok)
-        ok = Execute(QStringLiteral("delete from t_extra where id=") + Num(record.id));
-    if (ok && !extra.isEmpty())
-        ok = Execute(QStringLiteral("insert into t_extra(id,info) values(") + Num(record.id) +
-                     QStringLiteral(",") + QuoteText(extra) + QLatin1Char(')'));
+    if (ok) {
+        CDbStatement* clear = Kept(Sql::DeleteExtra);
+        ok = clear && clear->BindInt64(1, record.id) && RunKept(*clear);
+    }
+    if (ok && !extra.isEmpty()) {
+        CDbStatement* insert = Kept(Sql::InsertExtra);
+        ok = insert && insert->BindInt64(1, record.id) && insert->BindText(2, extra) &&
+             RunKept(*insert);
+    }
     if (!op.Finish(ok)) {
         record.id = oldId; // the inserted row was undone
         return false;
@@ -235,8 +233,10 @@ bool CCacheDb::DeleteRecord(quint32 id, bool quiet) {
     if (!op.Begin())
         return false;
     bool ok = DeleteBugsOf(id, quiet);
-    ok = ok && Execute(QStringLiteral("delete from t_main where id=") + Num(id));
-    ok = ok && Execute(QStringLiteral("delete from t_extra where id=") + Num(id));
+    for (const Sql sql : {Sql::DeleteRecord, Sql::DeleteExtra}) {
+        CDbStatement* stmt = ok ? Kept(sql) : nullptr;
+        ok = stmt && stmt->BindInt64(1, id) && RunKept(*stmt);
+    }
     if (ok)
         m_notesToDelete.push_back(id);
     return op.Finish(ok);
@@ -259,21 +259,21 @@ bool CCacheDb::DeleteAllRecords() {
 }
 
 bool CCacheDb::SetRecordCategory(quint32 id, quint16 cid, bool quiet) {
-    CWaitCursor wait(!quiet);
-    COperationScope op(*this);
-    if (!op.Begin())
-        return false;
-    return op.Finish(Execute(QStringLiteral("update t_main set cid=") + QString::number(cid) +
-                             QStringLiteral(" where id=") + Num(id)));
+    return SetRecordNumber(Sql::SetRecordCategory, id, cid, quiet);
 }
 
 bool CCacheDb::SetRecordFlags(quint32 id, quint32 flags, bool quiet) {
+    return SetRecordNumber(Sql::SetRecordFlags, id, flags, quiet);
+}
+
+bool CCacheDb::SetRecordNumber(Sql sql, quint32 id, qint64 value, bool quiet) {
     CWaitCursor wait(!quiet);
     COperationScope op(*this);
     if (!op.Begin())
         return false;
-    return op.Finish(Execute(QStringLiteral("update t_main set flags=") + Num(flags) +
-                             QStringLiteral(" where id=") + Num(id)));
+    CDbStatement* stmt = Kept(sql);
+    return op.Finish(stmt && stmt->BindInt64(1, value) && stmt->BindInt64(2, id) &&
+                     RunKept(*stmt));
 }
 
 bool CCacheDb::SingleNumber(const QString& sql, qint64& out) {
@@ -285,13 +285,12 @@ bool CCacheDb::SingleNumber(const QString& sql, qint64& out) {
 }
 
 quint32 CCacheDb::FindRecordByWaypoint(const QString& wpt) {
-    QString doubled = wpt;
-    doubled.replace(QLatin1Char('\''), QLatin1String("''"));
-    qint64 id = 0;
-    if (!SingleNumber(
-            QStringLiteral("select id from t_main where wpt='") + doubled + QLatin1Char('\''), id))
+    CDbStatement* stmt = Kept(Sql::SelectIdByWpt);
+    if (!stmt || !stmt->BindText(1, wpt) || stmt->Next() != CDbStatement::Step::Row)
         return 0;
-    return quint32(id);
+    const quint32 id = quint32(stmt->Int64(0));
+    stmt->Reset();
+    return id;
 }
 
 int CCacheDb::CountRecords() {
@@ -329,9 +328,9 @@ bool CCacheDb::GetAdditionalWaypoints(const QString& wpt, QString& out) {
     QStringList ids;
     {
         CDbStatement matches;
-        if (Execute(QStringLiteral("select id from t_main where wpt like ") + QuoteText(pattern) +
-                        QStringLiteral("  and wpt<>") + QuoteText(wpt),
-                    matches)) {
+        if (Execute(QStringLiteral("select id from t_main where wpt like ?  and wpt<>?"),
+                    matches) &&
+            matches.BindText(1, pattern) && matches.BindText(2, wpt)) {
             std::vector<qint64> found;
             while (matches.Next() == CDbStatement::Step::Row)
                 found.push_back(matches.Int64(0));

@@ -6,7 +6,6 @@
 #include "db/CSummarySink.h"
 #include "db/CWaypointBug.h"
 #include "db/ExtraFields.h"
-#include "db/SqlQuote.h"
 #include "util/CUserInterface.h"
 #include "util/TextHelpers.h"
 
@@ -15,10 +14,6 @@
 #include <cstring>
 
 namespace {
-
-QString Num(quint32 n) {
-    return QString::number(n);
-}
 
 const QChar kBugEntrySeparator = QChar(0x0001);
 const QChar kBugFieldSeparator = QChar(0x0002);
@@ -90,8 +85,8 @@ bool CCacheDb::NextSummary(CSummarySink& sink) {
 bool CCacheDb::BeginBugScan(quint32 recordId) {
     EndScan();
     m_scanFailed = false;
-    return Execute(QStringLiteral("select id,name from t_bugs where wpt_id=") + Num(recordId),
-                   m_scan);
+    return Execute(QStringLiteral("select id,name from t_bugs where wpt_id=?"), m_scan) &&
+           m_scan.BindInt64(1, recordId);
 }
 
 bool CCacheDb::NextBug(CWaypointBug& bug) {
@@ -117,10 +112,10 @@ bool CCacheDb::NextBug(CWaypointBug& bug) {
 
 bool CCacheDb::LoadBug(quint32 bugId, CWaypointBug& bug) {
     bug.Reset();
-    CDbStatement row;
-    if (!Execute(QStringLiteral("select * from t_bugs where id=") + Num(bugId), row) ||
-        row.Next() != CDbStatement::Step::Row)
+    CDbStatement* stmt = Kept(Sql::SelectBug);
+    if (!stmt || !stmt->BindInt64(1, bugId) || stmt->Next() != CDbStatement::Step::Row)
         return false;
+    CDbStatement& row = *stmt;
     const std::pair<const char*, QString CWaypointBug::*> texts[] = {
         {"name", &CWaypointBug::name},       {"tb_num", &CWaypointBug::tb_num},
         {"serial", &CWaypointBug::serial},   {"url", &CWaypointBug::url},
@@ -137,31 +132,26 @@ bool CCacheDb::LoadBug(quint32 bugId, CWaypointBug& bug) {
                 bug.*field = row.Text(c);
         }
     }
+    row.Reset();
     return true;
 }
 
 bool CCacheDb::SaveBug(CWaypointBug& bug, bool quiet) {
     if (bug.wpt_id == 0)
         return false;
-    QString sql;
-    if (bug.id != 0) {
-        sql = QStringLiteral("update t_bugs set wpt_id=") + Num(bug.wpt_id) +
-              QStringLiteral(", tb_num=") + QuoteText(bug.tb_num) + QStringLiteral(", name=") +
-              QuoteText(bug.name) + QStringLiteral(", serial=") + QuoteText(bug.serial) +
-              QStringLiteral(", url=") + QuoteText(bug.url) + QStringLiteral(", mission=") +
-              QuoteText(bug.mission) + QStringLiteral(" where id=") + Num(bug.id);
-    } else {
-        sql = QStringLiteral("insert into t_bugs(wpt_id,tb_num,name,serial,url,mission) values(") +
-              Num(bug.wpt_id) + QLatin1Char(',') + QuoteText(bug.tb_num) + QLatin1Char(',') +
-              QuoteText(bug.name) + QLatin1Char(',') + QuoteText(bug.serial) + QLatin1Char(',') +
-              QuoteText(bug.url) + QLatin1Char(',') + QuoteText(bug.mission) + QLatin1Char(')');
-    }
     CWaitCursor wait(!quiet);
     const quint32 oldId = bug.id;
     COperationScope op(*this);
     if (!op.Begin())
         return false;
-    const bool ok = Execute(sql);
+    CDbStatement* stmt = Kept(oldId != 0 ? Sql::UpdateBug : Sql::InsertBug);
+    bool ok = stmt && stmt->BindInt64(1, bug.wpt_id) && stmt->BindText(2, bug.tb_num) &&
+              stmt->BindText(3, bug.name) && stmt->BindText(4, bug.serial) &&
+              stmt->BindText(5, bug.url) && stmt->BindText(6, bug.mission) &&
+              (oldId == 0 || stmt->BindInt64(7, oldId));
+    if (stmt && !ok)
+        ReportDbError(FromUtf8(sqlite3_errmsg(m_db)));
+    ok = ok && RunKept(*stmt);
     if (ok && bug.id == 0)
         bug.id = quint32(sqlite3_last_insert_rowid(m_db));
     if (!op.Finish(ok)) {
@@ -172,27 +162,29 @@ bool CCacheDb::SaveBug(CWaypointBug& bug, bool quiet) {
 }
 
 bool CCacheDb::DeleteBug(quint32 bugId, bool quiet) {
-    CWaitCursor wait(!quiet);
-    COperationScope op(*this);
-    if (!op.Begin())
-        return false;
-    return op.Finish(Execute(QStringLiteral("delete from t_bugs where id=") + Num(bugId)));
+    return DeleteBugRows(Sql::DeleteBug, bugId, quiet);
 }
 
 bool CCacheDb::DeleteBugsOf(quint32 recordId, bool quiet) {
+    return DeleteBugRows(Sql::DeleteBugsOf, recordId, quiet);
+}
+
+bool CCacheDb::DeleteBugRows(Sql sql, quint32 id, bool quiet) {
     CWaitCursor wait(!quiet);
     COperationScope op(*this);
     if (!op.Begin())
         return false;
-    return op.Finish(Execute(QStringLiteral("delete from t_bugs where wpt_id=") + Num(recordId)));
+    CDbStatement* stmt = Kept(sql);
+    return op.Finish(stmt && stmt->BindInt64(1, id) && RunKept(*stmt));
 }
 
 int CCacheDb::CountBugsOf(quint32 recordId) {
-    qint64 count = 0;
-    return SingleNumber(
-               QStringLiteral("select count(id) from t_bugs where wpt_id=") + Num(recordId), count)
-               ? int(count)
-               : 0;
+    CDbStatement* stmt = Kept(Sql::CountBugsOf);
+    if (!stmt || !stmt->BindInt64(1, recordId) || stmt->Next() != CDbStatement::Step::Row)
+        return 0;
+    const int count = int(stmt->Int64(0));
+    stmt->Reset();
+    return count;
 }
 
 bool CCacheDb::ReplaceBugsOf(quint32 recordId, const QString& bugList) {

@@ -11,13 +11,15 @@ CDbStatement::~CDbStatement() {
 }
 
 CDbStatement::CDbStatement(CDbStatement&& other) noexcept
-    : m_stmt(std::exchange(other.m_stmt, nullptr)), m_ended(other.m_ended),
+    : m_stmt(std::exchange(other.m_stmt, nullptr)), m_texts(std::move(other.m_texts)),
+      m_ended(other.m_ended),
       m_endStep(other.m_endStep) {}
 
 CDbStatement& CDbStatement::operator=(CDbStatement&& other) noexcept {
     if (this != &other) {
         Finalize();
         m_stmt = std::exchange(other.m_stmt, nullptr);
+        m_texts = std::move(other.m_texts);
         m_ended = other.m_ended;
         m_endStep = other.m_endStep;
     }
@@ -29,6 +31,7 @@ void CDbStatement::Finalize() {
         sqlite3_finalize(m_stmt);
         m_stmt = nullptr;
     }
+    m_texts.clear();
     m_ended = false;
 }
 
@@ -60,6 +63,33 @@ void CDbStatement::Reset() {
 bool CDbStatement::BindInt64(int index, qint64 value) {
     Reset();
     return m_stmt && sqlite3_bind_int64(m_stmt, index, value) == SQLITE_OK;
+}
+
+bool CDbStatement::BindNull(int index) {
+    Reset();
+    return m_stmt && sqlite3_bind_null(m_stmt, index) == SQLITE_OK;
+}
+
+bool CDbStatement::BindText(int index, const QString& text) {
+    if (text.isEmpty())
+        return BindNull(index);
+    Reset();
+    if (!m_stmt || index < 1)
+        return false;
+    if (m_texts.size() < size_t(index))
+        m_texts.resize(size_t(index));
+    // Shrinking a byte array keeps its capacity: the buffer grows to the largest text bound here
+    // and is then reused. The library reads the bytes in place until the parameter is bound anew.
+    QByteArray& bytes = m_texts[size_t(index) - 1];
+    bytes.resize(text.size() * 3);
+    const qsizetype size = EncodeUtf8(text, bytes.data()) - bytes.constData();
+    return sqlite3_bind_text64(m_stmt, index, bytes.constData(), sqlite3_uint64(size),
+                               SQLITE_STATIC, SQLITE_UTF8) == SQLITE_OK;
+}
+
+bool CDbStatement::BindAscii(int index, const char* text, int size) {
+    Reset();
+    return m_stmt && sqlite3_bind_text(m_stmt, index, text, size, SQLITE_TRANSIENT) == SQLITE_OK;
 }
 
 int CDbStatement::ColumnCount() const {

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QtGlobal>
+
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -29,8 +32,16 @@ public:
     Step Next();
     // Back to before the first row (keeps bound values).
     void Reset();
-    // Resets the statement and binds a whole number to the parameter `index` (1-based).
+    // Binding values to the parameter `index` (1-based); each resets the statement first. A
+    // value stays bound until that parameter is bound again, across resets.
     bool BindInt64(int index, qint64 value);
+    bool BindNull(int index);
+    // A text as the databases store it (ToUtf8's encoding); the empty text binds NULL. The bytes
+    // are kept in a buffer of the statement's own, reused for that parameter, so binding a
+    // record's texts allocates nothing once the buffers have grown to the record sizes.
+    bool BindText(int index, const QString& text);
+    // Plain ASCII bytes (numbers or hex digits written by the caller), copied by the library.
+    bool BindAscii(int index, const char* text, int size);
 
     // The current row: the number of columns, a column's name and its value.
     int ColumnCount() const;
@@ -47,6 +58,7 @@ public:
 
 private:
     sqlite3_stmt* m_stmt = nullptr;
+    std::vector<QByteArray> m_texts; // the bound texts' bytes, by parameter index - 1
     bool m_ended = false; // the rows have ended (m_endStep) since the last reset
     Step m_endStep = Step::Done;
 };

@@ -79,13 +79,16 @@ int32_t CPluginMgr::AddRecord(const QBEX_RECORD* record) {
     CCacheRecord host;
     bool existing = false;
     if (settings.m_impMerge) {
-        const quint32 id = m_db->FindRecordByWaypoint(FromQbexStr(record->wpt));
-        if (id != 0) {
-            existing = m_db->LoadRecord(id, host);
-            // A record that cannot be read is not merged into: the plug-in's record is new.
-            if (!existing)
-                host = CCacheRecord();
-        }
+        // A plug-in record of the newest layout brings every field a merge replaces, so only
+        // what the merge keeps is read from the stored twin; an older layout keeps the fields it
+        // lacks, so the whole record is read. A record that cannot be read is not merged into:
+        // the plug-in's record is new.
+        const auto part = PluginRecordFields(record->version) >= kRecordVersion
+                              ? CCacheDb::RecordPart::MergeKept
+                              : CCacheDb::RecordPart::Whole;
+        existing = m_db->LoadRecordByWaypoint(FromQbexStr(record->wpt), host, part);
+        if (!existing)
+            host = CCacheRecord();
     }
 
     CopyFromPluginRecord(record, host, existing);

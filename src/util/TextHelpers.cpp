@@ -46,7 +46,12 @@ QByteArray ToUtf8(const QString& text) {
     // Written through a raw pointer into a buffer sized for the worst case: statement texts of
     // whole records pass through here, and appending byte by byte costs more than the encoding.
     QByteArray out(text.size() * 3, Qt::Uninitialized);
-    char* w = out.data();
+    out.truncate(EncodeUtf8(text, out.data()) - out.constData());
+    return out;
+}
+
+char* EncodeUtf8(const QString& text, char* out) {
+    char* w = out;
     for (const QChar c : text) {
         const char16_t u = c.unicode();
         if (u < 0x80) {
@@ -60,8 +65,7 @@ QByteArray ToUtf8(const QString& text) {
             *w++ = static_cast<char>(0x80 | (u & 0x3F));
         }
     }
-    out.truncate(w - out.constData());
-    return out;
+    return w;
 }
 
 namespace {

@@ -22,6 +22,9 @@ void SplitText(const QString& text, QStringList& out, QChar separator, bool skip
 // UTF-8 as the databases store it: every 16-bit code unit encoded on its own (surrogate halves
 // become two three-byte sequences). The array is zero-terminated like every QByteArray.
 QByteArray ToUtf8(const QString& text);
+// The same encoding written to `out`, which has room for text.size() * 3 bytes; returns the end
+// of what was written (no terminating zero).
+char* EncodeUtf8(const QString& text, char* out);
 
 // The lenient UTF-8 decoder: stray continuation bytes are dropped, continuation bytes are not
 // checked, results are cut to 16 bits. A null pointer gives the empty text. Both forms stop at the
