@@ -6,6 +6,8 @@
 #include "settings/CAppSettings.h"
 #include "settings/COptionList.h"
 
+#include <QtEndian>
+
 #include <algorithm>
 #include <utility>
 
@@ -126,40 +128,79 @@ void SortByKey(std::vector<CRecordSummary*>& rows, bool ascend, KeyOf keyOf) {
         rows[i] = keyed[i].second;
 }
 
-// The sort key of a text: its first eight folded code units packed into two numbers that order
-// the same way (shorter texts padded with zeros), so that most comparisons need not look at the
-// texts themselves.
-struct TextKey {
-    quint64 prefix[2];
-    QStringView text;
-    CRecordSummary* summary;
+// The sort key of a text: the start of its folded code units, each written as the one to three
+// bytes UTF-8 would give its value (ASCII takes one byte), packed big-endian into three numbers.
+// That writing keeps the order of the values and no unit's bytes begin another's, so comparing
+// the numbers compares the folded texts as far as the key reaches. Two texts whose bytes fit the
+// key whole are told apart by its numbers and their lengths alone; only texts longer than the key
+// that agree in all of it compare their texts.
+constexpr int kKeyBytes = 24;
 
-    bool operator<(const TextKey& other) const {
-        if (prefix[0] != other.prefix[0])
-            return prefix[0] < other.prefix[0];
-        if (prefix[1] != other.prefix[1])
-            return prefix[1] < other.prefix[1];
-        return CompareText(text, other.text) < 0;
-    }
+struct TextKey {
+    quint64 prefix[3];
+    quint32 length; // bytes of the whole text; kKeyBytes + 1 for a text that does not fit
+    CRecordSummary* summary;
 };
+
+TextKey MakeTextKey(QStringView text, CRecordSummary* summary) {
+    // Room for a three-byte unit that begins in the key's last byte; zeros pad shorter texts.
+    uchar bytes[kKeyBytes + 2] = {};
+    int n = 0;
+    qsizetype i = 0;
+    for (; i < text.size() && n < kKeyBytes; ++i) {
+        const char16_t f = FoldUnit(text[i].unicode());
+        if (f < 0x80) {
+            bytes[n++] = uchar(f);
+        } else if (f < 0x800) {
+            bytes[n++] = uchar(0xC0 | (f >> 6));
+            bytes[n++] = uchar(0x80 | (f & 0x3F));
+        } else {
+            bytes[n++] = uchar(0xE0 | (f >> 12));
+            bytes[n++] = uchar(0x80 | ((f >> 6) & 0x3F));
+            bytes[n++] = uchar(0x80 | (f & 0x3F));
+        }
+    }
+    TextKey key;
+    for (int k = 0; k < 3; ++k)
+        key.prefix[k] = qFromBigEndian<quint64>(bytes + 8 * k);
+    key.length = i == text.size() && n <= kKeyBytes ? quint32(n) : quint32(kKeyBytes + 1);
+    key.summary = summary;
+    return key;
+}
+
+// Whether `a` sorts before `b` by their texts in `field`, without regard to case.
+inline bool KeyLess(const TextKey& a, const TextKey& b, QString CRecordSummary::*field) {
+    for (int k = 0; k < 3; ++k) {
+        if (a.prefix[k] != b.prefix[k])
+            return a.prefix[k] < b.prefix[k];
+    }
+    if (a.length <= kKeyBytes && b.length <= kKeyBytes)
+        return a.length < b.length;
+    return CompareText(a.summary->*field, b.summary->*field) < 0;
+}
 
 void SortByText(std::vector<CRecordSummary*>& rows, bool ascend, QString CRecordSummary::*field) {
     std::vector<TextKey> keys;
     keys.reserve(rows.size());
-    for (CRecordSummary* s : rows) {
-        const QStringView text = s->*field;
-        TextKey key{{0, 0}, text, s};
-        for (qsizetype i = 0; i < 8; ++i) {
-            quint64& part = key.prefix[i / 4];
-            part = (part << 16) | (i < text.size() ? FoldUnit(text[i].unicode()) : 0u);
-        }
-        keys.push_back(key);
+    // The summaries and their texts lie all over the heap, in load order, while the rows run in
+    // another order: reading them is most of the work. Each summary is fetched well ahead and its
+    // text a little ahead (once the summary is there), so that the waits for memory overlap.
+    constexpr size_t kSummaryAhead = 16;
+    constexpr size_t kTextAhead = 8;
+    const size_t count = rows.size();
+    for (size_t i = 0; i < count; ++i) {
+        if (i + kSummaryAhead < count)
+            __builtin_prefetch(rows[i + kSummaryAhead]);
+        if (i + kTextAhead < count)
+            __builtin_prefetch((rows[i + kTextAhead]->*field).constData());
+        keys.push_back(MakeTextKey(rows[i]->*field, rows[i]));
     }
     if (ascend)
-        std::sort(keys.begin(), keys.end());
+        std::sort(keys.begin(), keys.end(),
+                  [field](const TextKey& a, const TextKey& b) { return KeyLess(a, b, field); });
     else
         std::sort(keys.begin(), keys.end(),
-                  [](const TextKey& a, const TextKey& b) { return b < a; });
+                  [field](const TextKey& a, const TextKey& b) { return KeyLess(b, a, field); });
     for (size_t i = 0; i < rows.size(); ++i)
         rows[i] = keys[i].summary;
 }

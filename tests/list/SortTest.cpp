@@ -64,6 +64,87 @@ TEST_F(SortTest, TextKindsIgnoreCase) {
     }
 }
 
+// The text sort compares keys made of the start of each text and compares the texts themselves
+// only where the keys cannot tell; whatever the key holds, the order must be the plain
+// comparison's. Texts around the key's length (24 bytes), with one- to three-byte characters
+// across its end, texts alike far beyond it, letter case, accents, digits, a zero character,
+// characters outside the basic plane, and the same with many generated texts.
+TEST_F(SortTest, TextKeysAgreeWithThePlainComparison) {
+    const QString abc24 = QStringLiteral("abcdefghijklmnopqrstuvwx");
+    const QString abc23 = abc24.left(23);
+    const QString series = QStringLiteral("Power Trail Series Number 12");
+    const QStringList names{
+        "",
+        "a",
+        "A",
+        "ab",
+        "aB",
+        QString::fromUtf8("ab\0c", 4),
+        "abc",
+        "9",
+        "09",
+        "10",
+        "\u00e9cole",
+        "\u00c9COLE",
+        "ecole",
+        "Ecole",
+        "\u00dfe",
+        "sse",
+        "\u03a9mega",
+        "\u03c9MEGA",
+        "\u0130stanbul",
+        "istanbul",
+        abc24,
+        abc24.toUpper(),
+        abc24 + "y",
+        abc24 + "Y",
+        abc24 + "\u00e9",
+        abc24 + "\u00c9",
+        abc23,
+        abc23 + "\u00e9",
+        abc23 + "\u00e9z",
+        abc23 + "\u20ac",
+        abc23 + "\u20acz",
+        abc23 + "\uffff",
+        abc23 + QString::fromUcs4(U"\U0001F600"),
+        abc23 + QChar(0),
+        series,
+        series.toUpper(),
+        series + " - Oak",
+        series + " - OAK",
+        series + " - Elm",
+        series + "0",
+        series.left(26),
+        QString::fromUcs4(U"\U0001F600 smile"),
+        "\ufffd",
+        "\u00ff",
+        "\u0178",
+    };
+    for (const QString& name : names)
+        Add({name});
+    m_ties = true; // letter case makes equal texts
+    const QStringList sorted = SortedBy(kKindName);
+    EXPECT_EQ(sorted.size(), names.size());
+    EXPECT_EQ(sorted.mid(0, 4), (QStringList{"", "09", "10", "9"}));
+
+    // Generated texts: long common starts, then a few characters of every byte length and case.
+    list.Clear();
+    const QString pieces[] = {"a",      "B",      "\u00e9", "\u00c9", "\u20ac", "z",
+                              "\u03c9", "\u03a9", "0",      " ",      "\uff21", "\uff41"};
+    quint32 seed = 7;
+    auto next = [&seed](quint32 range) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % range;
+    };
+    for (int i = 0; i < 2000; ++i) {
+        QString name = next(2) ? series : abc23.left(int(next(24)));
+        for (quint32 n = next(6); n > 0; --n)
+            name += pieces[next(std::size(pieces))];
+        Add({name});
+    }
+    EXPECT_EQ(SortedBy(kKindName).size(), 2000);
+}
+
 TEST_F(SortTest, BearingSortsByText) {
     SetCenter(47.0, 8.0);
     const struct {
