@@ -119,12 +119,15 @@ bool CGeoFileReader::ReadZip(const QString& path, const QString& displayName, qu
 
 bool CGeoFileReader::ReadStream(QIODevice& input, EFormat format, const QString& displayName,
                                 const std::function<quint64()>& position, quint64 total) {
-    const Sink sink = [this, &position, total](CGeoRecord& record) {
-        if (*m_progress && !(*m_progress)(std::min(position(), total), total)) {
-            m_cancelled = true;
-            return false;
-        }
-        return (*m_sink)(record) || (m_cancelled = true, false);
+    // The progress is asked on the reading thread, before a waypoint is delivered; the sink may
+    // run on the GPX reader's build thread, so it only passes the waypoint on (the reader tells
+    // afterwards whether the reading was cancelled).
+    const CGpxReader::Check check = [this, &position, total] {
+        return !*m_progress || (*m_progress)(std::min(position(), total), total);
+    };
+    const Sink deliver = [this](CGeoRecord& record) { return (*m_sink)(record); };
+    const Sink sink = [&check, &deliver](CGeoRecord& record) {
+        return check() && deliver(record);
     };
     bool ok = false;
     bool cancelled = false;
@@ -145,7 +148,8 @@ bool CGeoFileReader::ReadStream(QIODevice& input, EFormat format, const QString&
         cut = reader.CutWaypoints();
     } else {
         CGpxReader reader;
-        ok = reader.Read(input, displayName, sink);
+        reader.SetBuildThread(m_buildThread);
+        ok = reader.Read(input, displayName, deliver, check);
         error = reader.ErrorString();
         cancelled = reader.Cancelled();
         caches = reader.Caches();

@@ -19,6 +19,11 @@ public:
     // Bytes of the file read so far and the file's size; returning false stops the reading.
     using Progress = std::function<bool(quint64 done, quint64 total)>;
 
+    // GPX waypoints are built from their texts on a second thread while the parser reads on
+    // (CGpxReader::SetBuildThread): the sink is then called on that thread, in file order, and
+    // never after Read has returned.
+    void SetBuildThread(bool on) { m_buildThread = on; }
+
     // False when a fault stopped a file or member (Errors) or the reading was stopped
     // (Cancelled). Waypoints delivered before a fault stay delivered.
     bool Read(const QString& path, const Sink& sink, const Progress& progress = {});
@@ -44,6 +49,7 @@ private:
     QStringList m_errors;
     QStringList m_notices;
     bool m_cancelled = false;
+    bool m_buildThread = false;
     int m_caches = 0;
     int m_children = 0;
     int m_waypoints = 0;

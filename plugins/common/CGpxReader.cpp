@@ -18,11 +18,41 @@ void Assign(std::string& field, const char* value) {
 
 } // namespace
 
-bool CGpxReader::Read(QIODevice& input, const QString& fileName, const Sink& sink) {
+CGpxReader::~CGpxReader() {
+    if (m_builder.joinable()) {
+        FinishBuildThread();
+    }
+}
+
+bool CGpxReader::Read(QIODevice& input, const QString& fileName, const Sink& sink,
+                      const Check& check) {
     m_sink = &sink;
-    const bool ok = m_stream.Parse(input, fileName, *this);
+    m_check = &check;
+    const size_t objects = m_threaded ? kRawObjects : 1;
+    while (m_rawObjects.size() < objects) {
+        m_rawObjects.push_back(std::make_unique<Raw>());
+    }
+    m_free.clear();
+    for (size_t i = 0; i < objects; ++i) {
+        m_free.push_back(m_rawObjects[i].get());
+    }
+    m_sinkStopped = false;
+    if (m_threaded) {
+        StartBuildThread();
+    }
+    bool ok = m_stream.Parse(input, fileName, *this);
+    if (m_threaded) {
+        // Every waypoint handed over before the end or a fault is still built and delivered.
+        FinishBuildThread();
+    }
+    if (m_sinkStopped) {
+        m_cancelled = true;
+        ok = false;
+    }
+    m_raw = nullptr;
     m_dropped = m_stream.DroppedCharacters();
     m_sink = nullptr;
+    m_check = nullptr;
     if (!m_rootName.isEmpty()) {
         m_error =
             QStringLiteral("%1: not a GPX file (it starts with <%2>)").arg(fileName, m_rootName);
@@ -34,6 +64,71 @@ bool CGpxReader::Read(QIODevice& input, const QString& fileName, const Sink& sin
         m_errorLine = m_stream.ErrorLine();
     }
     return ok;
+}
+
+void CGpxReader::StartBuildThread() {
+    m_parseDone = false;
+    m_filled.clear();
+    m_builder = std::thread([this] { BuildLoop(); });
+}
+
+void CGpxReader::FinishBuildThread() {
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_parseDone = true;
+    }
+    m_filledCv.notify_one();
+    m_builder.join();
+}
+
+CGpxReader::Raw* CGpxReader::TakeFree() {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_freeCv.wait(lock, [this] { return !m_free.empty(); });
+    Raw* raw = m_free.back();
+    m_free.pop_back();
+    return raw;
+}
+
+void CGpxReader::HandOver(Raw* raw) {
+    bool wasEmpty = false;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        wasEmpty = m_filled.empty();
+        m_filled.push_back(raw);
+    }
+    // The build thread only ever waits on an empty queue.
+    if (wasEmpty) {
+        m_filledCv.notify_one();
+    }
+}
+
+void CGpxReader::BuildLoop() {
+    for (;;) {
+        Raw* raw = nullptr;
+        {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            m_filledCv.wait(lock, [this] { return !m_filled.empty() || m_parseDone; });
+            if (m_filled.empty()) {
+                return;
+            }
+            raw = m_filled.front();
+            m_filled.pop_front();
+        }
+        // Once the sink has asked to stop, the waypoints still coming are not delivered.
+        if (!m_sinkStopped.load(std::memory_order_relaxed) && !Build(*raw)) {
+            m_sinkStopped.store(true, std::memory_order_relaxed);
+        }
+        bool wasEmpty = false;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            wasEmpty = m_free.empty();
+            m_free.push_back(raw);
+        }
+        // The parser only ever waits when no object is free.
+        if (wasEmpty) {
+            m_freeCv.notify_one();
+        }
+    }
 }
 
 void CGpxReader::Capture(std::string& field) {
@@ -68,7 +163,10 @@ void CGpxReader::BeginWaypoint(const char** attrs) {
     m_cacheDepth = m_logDepth = m_bugDepth = m_linkDepth = 0;
     m_budget = kMaxWaypointBytes;
     m_waypointCut = false;
-    Raw& r = m_raw;
+    if (!m_raw) {
+        m_raw = TakeFree();
+    }
+    Raw& r = *m_raw;
     for (std::string* s :
          {&r.name,       &r.cmt,       &r.desc,      &r.url,      &r.urlname,   &r.sym,
           &r.type,       &r.gsName,    &r.placedBy,  &r.owner,    &r.gsType,    &r.container,
@@ -77,15 +175,16 @@ void CGpxReader::BeginWaypoint(const char** attrs) {
           &r.parent,     &r.findRate}) {
         s->clear();
     }
+    r.logCount = 0;
+    r.bugCount = 0;
     r.hasCache = false;
     r.hasLink = false;
     Assign(r.lat, XmlAttr(attrs, "lat"));
     Assign(r.lon, XmlAttr(attrs, "lon"));
-    m_record = CGeoRecord();
 }
 
 void CGpxReader::StartInWaypoint(EXmlNs ns, std::string_view local, const char** attrs) {
-    Raw& r = m_raw;
+    Raw& r = *m_raw;
     switch (ns) {
     case EXmlNs::Groundspeak:
         if (m_cacheDepth == 0 && local == "cache") {
@@ -149,7 +248,7 @@ void CGpxReader::StartInWaypoint(EXmlNs ns, std::string_view local, const char**
 }
 
 void CGpxReader::StartInCache(std::string_view local, const char** attrs) {
-    Raw& r = m_raw;
+    Raw& r = *m_raw;
     const int level = m_depth - m_cacheDepth;
     if (level == 1) {
         if (local == "name") {
@@ -179,26 +278,35 @@ void CGpxReader::StartInCache(std::string_view local, const char** attrs) {
     }
     if (level == 2 && local == "log" && m_logDepth == 0) {
         m_logDepth = m_depth;
-        for (std::string* s : {&r.logDate, &r.logType, &r.logFinder, &r.logText, &r.logEncoded}) {
+        if (r.logs.size() <= r.logCount) {
+            r.logs.emplace_back();
+        }
+        RawLog& log = r.logs[r.logCount];
+        for (std::string* s : {&log.date, &log.type, &log.finder, &log.text, &log.encoded}) {
             s->clear();
         }
     } else if (m_logDepth > 0 && m_depth == m_logDepth + 1) {
+        RawLog& log = r.logs[r.logCount];
         if (local == "date") {
-            Capture(r.logDate);
+            Capture(log.date);
         } else if (local == "type") {
-            Capture(r.logType);
+            Capture(log.type);
         } else if (local == "finder") {
-            Capture(r.logFinder);
+            Capture(log.finder);
         } else if (local == "text") {
-            Assign(r.logEncoded, XmlAttr(attrs, "encoded"));
-            Capture(r.logText);
+            Assign(log.encoded, XmlAttr(attrs, "encoded"));
+            Capture(log.text);
         }
     } else if (level == 2 && local == "travelbug" && m_bugDepth == 0) {
         m_bugDepth = m_depth;
-        r.bugName.clear();
-        Assign(r.bugRef, XmlAttr(attrs, "ref"));
+        if (r.bugs.size() <= r.bugCount) {
+            r.bugs.emplace_back();
+        }
+        RawBug& bug = r.bugs[r.bugCount];
+        bug.name.clear();
+        Assign(bug.ref, XmlAttr(attrs, "ref"));
     } else if (m_bugDepth > 0 && m_depth == m_bugDepth + 1 && local == "name") {
-        Capture(r.bugName);
+        Capture(r.bugs[r.bugCount].name);
     }
 }
 

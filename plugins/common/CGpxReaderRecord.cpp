@@ -99,18 +99,7 @@ void CGpxReader::EndLog() {
         return;
     }
     m_budget -= kEntryCost;
-    const Raw& r = m_raw;
-    CGeoLog log;
-    log.type = Text(r.logType);
-    log.finder = Text(r.logFinder);
-    log.date = Text(r.logDate);
-    log.text = Text(r.logText);
-    if (IsTrue(r.logEncoded)) {
-        log.text = Rot13(log.text); // the finder had it encoded; keep the plain text
-    }
-    if (!log.type.isEmpty() || !log.finder.isEmpty() || !log.text.isEmpty()) {
-        m_record.logs.push_back(std::move(log));
-    }
+    ++m_raw->logCount; // kept
 }
 
 void CGpxReader::EndBug() {
@@ -119,17 +108,52 @@ void CGpxReader::EndBug() {
         return;
     }
     m_budget -= kEntryCost;
-    CGeoBug bug;
-    bug.ref = Text(m_raw.bugRef);
-    bug.name = Text(m_raw.bugName);
-    if (!bug.ref.isEmpty() || !bug.name.isEmpty()) {
-        m_record.bugs.push_back(std::move(bug));
-    }
+    ++m_raw->bugCount; // kept
 }
 
 void CGpxReader::EndWaypoint() {
-    const Raw& r = m_raw;
-    CGeoRecord& rec = m_record;
+    if (*m_check && !(*m_check)()) {
+        m_cancelled = true;
+        m_stream.Stop();
+        return;
+    }
+    if (m_threaded) {
+        HandOver(m_raw);
+        m_raw = nullptr;
+        if (m_sinkStopped.load(std::memory_order_relaxed)) {
+            m_cancelled = true;
+            m_stream.Stop();
+        }
+    } else if (!Build(*m_raw)) {
+        m_cancelled = true;
+        m_stream.Stop();
+    }
+}
+
+bool CGpxReader::Build(const Raw& r) {
+    CGeoRecord rec;
+    for (size_t i = 0; i < r.logCount; ++i) {
+        const RawLog& raw = r.logs[i];
+        CGeoLog log;
+        log.type = Text(raw.type);
+        log.finder = Text(raw.finder);
+        log.date = Text(raw.date);
+        log.text = Text(raw.text);
+        if (IsTrue(raw.encoded)) {
+            log.text = Rot13(log.text); // the finder had it encoded; keep the plain text
+        }
+        if (!log.type.isEmpty() || !log.finder.isEmpty() || !log.text.isEmpty()) {
+            rec.logs.push_back(std::move(log));
+        }
+    }
+    for (size_t i = 0; i < r.bugCount; ++i) {
+        CGeoBug bug;
+        bug.ref = Text(r.bugs[i].ref);
+        bug.name = Text(r.bugs[i].name);
+        if (!bug.ref.isEmpty() || !bug.name.isEmpty()) {
+            rec.bugs.push_back(std::move(bug));
+        }
+    }
     rec.code = Text(r.name);
     rec.lat = ParseCoordinate(r.lat.c_str(), 90.0);
     rec.lon = ParseCoordinate(r.lon.c_str(), 180.0);
@@ -209,8 +233,5 @@ void CGpxReader::EndWaypoint() {
         ++m_waypoints;
         break;
     }
-    if (m_sink && !(*m_sink)(rec)) {
-        m_cancelled = true;
-        m_stream.Stop();
-    }
+    return !m_sink || (*m_sink)(rec);
 }

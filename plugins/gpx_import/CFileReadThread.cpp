@@ -55,6 +55,9 @@ void CFileReadThread::Run() {
 
 void CFileReadThread::ReadFile(const QString& file, qint64 before) {
     CGeoFileReader reader;
+    // Parsing and building waypoints on two threads: with the storing side that makes three, and
+    // the parser, the longest of them, no longer waits for the building.
+    reader.SetBuildThread(true);
     CChildLinker linker([this](CGeoRecord& record) {
         m_batch.push_back(CRecordMapper::Map(record));
         m_batchBytes += CImportQueue::TextBytes(m_batch.back());

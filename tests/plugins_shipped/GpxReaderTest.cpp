@@ -232,7 +232,14 @@ void ExpectRecord(const CGeoRecord& r, const Expected& e) {
 
 } // namespace
 
-TEST(GpxReader, ReadsEveryFormatVariantField) {
+// The reader builds waypoints on its own thread or on the parser's: the same waypoints come out.
+class GpxReaderBothWays : public ::testing::TestWithParam<bool> {};
+INSTANTIATE_TEST_SUITE_P(GpxReader, GpxReaderBothWays, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "BuildThread" : "OneThread";
+                         });
+
+TEST_P(GpxReaderBothWays, ReadsEveryFormatVariantField) {
     QString file;
     CReadResult result;
     size_t index = 0;
@@ -240,7 +247,7 @@ TEST(GpxReader, ReadsEveryFormatVariantField) {
         if (U(e.file) != file) {
             EXPECT_EQ(index, result.records.size()) << file.toStdString() << ": extra records";
             file = U(e.file);
-            result = ReadGeoFile(DataPath(file));
+            result = ReadGeoFile(DataPath(file), GetParam());
             EXPECT_TRUE(result.ok) << result.errors.join(u'\n').toStdString();
             index = 0;
         }
@@ -253,8 +260,8 @@ TEST(GpxReader, ReadsEveryFormatVariantField) {
     EXPECT_EQ(index, result.records.size());
 }
 
-TEST(GpxReader, ReadsLogsAndTravelBugs) {
-    const CReadResult result = ReadGeoFile(DataPath(QStringLiteral("pocket_query.gpx")));
+TEST_P(GpxReaderBothWays, ReadsLogsAndTravelBugs) {
+    const CReadResult result = ReadGeoFile(DataPath(QStringLiteral("pocket_query.gpx")), GetParam());
     const CGeoRecord* cache = FindCode(result.records, QStringLiteral("GC1A2B3"));
     ASSERT_TRUE(cache);
     ASSERT_EQ(cache->logs.size(), 2u);
@@ -277,7 +284,7 @@ TEST(GpxReader, ReadsLogsAndTravelBugs) {
     EXPECT_EQ(cache->bugs[1].ref, QStringLiteral("TB9Z8Y"));
     EXPECT_EQ(cache->bugs[1].name, QStringLiteral("Rakete"));
 
-    const CReadResult czech = ReadGeoFile(DataPath(QStringLiteral("czech_gpx11.gpx")));
+    const CReadResult czech = ReadGeoFile(DataPath(QStringLiteral("czech_gpx11.gpx")), GetParam());
     ASSERT_EQ(czech.records[0].logs.size(), 1u);
     EXPECT_EQ(czech.records[0].logs[0].finder, U("Jiří"));
     EXPECT_EQ(czech.records[0].logs[0].text, U("Díky za keš!"));
@@ -307,7 +314,7 @@ TEST(GpxReader, SaysWhenAFileHoldsNoCacheData) {
     }
 }
 
-TEST(GpxReader, KeepsWhatWasReadBeforeAFaultAndNamesFileAndLine) {
+TEST_P(GpxReaderBothWays, KeepsWhatWasReadBeforeAFaultAndNamesFileAndLine) {
     const QByteArray whole = DataBytes(QStringLiteral("pocket_query.gpx"));
     const qsizetype third = whole.indexOf("<name>GC3C4D5</name>");
     ASSERT_GT(third, 0);
@@ -315,7 +322,7 @@ TEST(GpxReader, KeepsWhatWasReadBeforeAFaultAndNamesFileAndLine) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("cut.gpx"));
     WriteBytes(path, cut);
-    const CReadResult result = ReadGeoFile(path);
+    const CReadResult result = ReadGeoFile(path, GetParam());
     EXPECT_FALSE(result.ok);
     ASSERT_EQ(result.records.size(), 2u);
     EXPECT_EQ(result.records[1].code, QStringLiteral("GC2B3C4"));
@@ -330,7 +337,7 @@ TEST(GpxReader, KeepsWhatWasReadBeforeAFaultAndNamesFileAndLine) {
                    "<groundspeak:container>Regular</groundspeak:contianer>");
     const QString brokenPath = dir.filePath(QStringLiteral("broken.gpx"));
     WriteBytes(brokenPath, broken);
-    const CReadResult second = ReadGeoFile(brokenPath);
+    const CReadResult second = ReadGeoFile(brokenPath, GetParam());
     ASSERT_EQ(second.records.size(), 1u);
     const qsizetype at = broken.indexOf("</groundspeak:contianer>");
     const QString brokenLine = QString::number(broken.left(at).count('\n') + 1);
@@ -373,5 +380,36 @@ TEST(ChildLinker, ListsWaypointsThePageCannotFindByTheirIDs) {
     for (const auto& c : codes) {
         EXPECT_EQ(CChildLinker::PageFindsByCode(U(c.cache), U(c.child)), c.found)
             << c.cache << " " << c.child;
+    }
+}
+
+// Stopping from the sink or from the progress: no waypoint is delivered after the stop, the ones
+// before it are, and the reading says it was cancelled, whichever thread builds the waypoints.
+TEST_P(GpxReaderBothWays, StopsWhenTheSinkOrTheProgressSaysSo) {
+    QByteArray gpx = "<gpx version=\"1.0\">";
+    for (int i = 0; i < 300; ++i) {
+        gpx += QStringLiteral("<wpt lat=\"1\" lon=\"2\"><name>W%1</name></wpt>").arg(i).toUtf8();
+    }
+    gpx += "</gpx>";
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("many.gpx"));
+    WriteBytes(path, gpx);
+    for (const bool bySink : {true, false}) {
+        SCOPED_TRACE(bySink ? "stopped by the sink" : "stopped by the progress");
+        CGeoFileReader reader;
+        reader.SetBuildThread(GetParam());
+        QStringList codes;
+        int progressCalls = 0;
+        const bool ok = reader.Read(
+            path,
+            [&](CGeoRecord& record) {
+                codes << record.code;
+                return !bySink || codes.size() < 2;
+            },
+            [&](quint64, quint64) { return bySink || ++progressCalls < 3; });
+        EXPECT_FALSE(ok);
+        EXPECT_TRUE(reader.Cancelled());
+        EXPECT_EQ(codes, (QStringList{QStringLiteral("W0"), QStringLiteral("W1")}));
+        EXPECT_TRUE(reader.Errors().isEmpty());
     }
 }

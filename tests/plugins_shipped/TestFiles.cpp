@@ -6,9 +6,10 @@
 
 #include <gtest/gtest.h>
 
-CReadResult ReadGeoFile(const QString& path) {
+CReadResult ReadGeoFile(const QString& path, bool buildThread) {
     CReadResult result;
     CGeoFileReader reader;
+    reader.SetBuildThread(buildThread);
     result.ok = reader.Read(path, [&result](CGeoRecord& record) {
         result.records.push_back(record);
         return true;

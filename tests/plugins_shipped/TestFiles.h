@@ -22,8 +22,9 @@ struct CReadResult {
     bool ok = false;
 };
 
-// Reads a file with CGeoFileReader, collecting every waypoint.
-CReadResult ReadGeoFile(const QString& path);
+// Reads a file with CGeoFileReader, collecting every waypoint; with `buildThread` GPX waypoints
+// are built on the reader's second thread, as the import reads them.
+CReadResult ReadGeoFile(const QString& path, bool buildThread = false);
 
 // The path of a fixture in tests/data/gpx.
 QString DataPath(const QString& name);
