@@ -72,9 +72,32 @@ struct Range {
     double maximum;
 };
 
+inline char16_t LowerAscii(char16_t u) {
+    return u >= u'A' && u <= u'Z' ? char16_t(u + 32) : u;
+}
+
+// Whether the field in lower case equals (`exact`) or contains `match`. A field of ASCII
+// characters only, as nearly all are, is compared as it would be lower-cased, without making the
+// copy; another field is lower-cased first, since that may change its length.
 bool MatchesText(const QString& field, const QString& match, bool exact) {
-    const QString lower = field.toLower();
-    return exact ? lower == match : lower.contains(match);
+    const char16_t* f = QStringView(field).utf16();
+    const qsizetype n = field.size();
+    if (std::any_of(f, f + n, [](char16_t u) { return u >= 0x80; })) {
+        const QString lower = field.toLower();
+        return exact ? lower == match : lower.contains(match);
+    }
+    const char16_t* m = QStringView(match).utf16();
+    const qsizetype k = match.size();
+    if (exact && n != k)
+        return false;
+    for (qsizetype start = 0; start + k <= n; ++start) {
+        qsizetype i = 0;
+        while (i < k && LowerAscii(f[start + i]) == m[i])
+            ++i;
+        if (i == k)
+            return true;
+    }
+    return false;
 }
 
 } // namespace

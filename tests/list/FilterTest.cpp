@@ -141,6 +141,40 @@ TEST_F(FilterTest, MatchText) {
     EXPECT_EQ(Filtered(), QStringList{"Old Mill"});
 }
 
+// The search text is kept in lower case and compared with the lower-cased fields; fields of ASCII
+// characters are compared without being copied, others are lower-cased first (which may change
+// their length).
+TEST_F(FilterTest, MatchTextComparesTheLowerCasedField) {
+    const struct {
+        const char* name;
+        const char* match;
+        bool exact;
+        bool passes;
+    } cases[] = {
+        {"Old MILL Creek", "mill", false, true},
+        {"Old MILL Creek", "creek", false, true},
+        {"aab", "ab", false, true},
+        {"MIL", "mill", false, false},
+        {"Mill", "mill", true, true},
+        {"Mills", "mill", true, false},
+        {"Mill", "Mill", false, false}, // an upper-case letter in the search never matches
+        {"Cafe", "caf\u00e9", false, false},
+        {"Caf\u00e9", "cafe", false, false},
+        {"Das \u00c4rger-Versteck", "\u00e4rger", false, true},
+        {"\u00c4RGER", "\u00e4rger", true, true},
+        {"\u0130zmir", "i\u0307zmir", true, true}, // lower case of U+0130 is two characters
+        {"\u0130zmir", "zmir", false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        list.Clear();
+        Add({QString::fromUtf8(c.name)});
+        settings->m_matchText = QString::fromUtf8(c.match);
+        settings->m_exactMatch = c.exact ? 1 : 0;
+        EXPECT_EQ(Filtered().size(), c.passes ? 1 : 0) << c.match;
+    }
+}
+
 TEST_F(FilterTest, StatusSwitches) {
     Add({"plain"});
     Add({"found", kNoCoordinate, kNoCoordinate, kFlagFound});
