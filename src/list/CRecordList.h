@@ -17,7 +17,7 @@ class CCacheRecord;
 // The record list of the open database, independent of any window: the loaded summaries of every
 // record, the visible ones that pass the filters in sort order, the bookmark list and the current
 // category. Distance and bearing from the centre point are computed when first needed and cached
-// in each summary until the centre point or the filters change.
+// in each summary until the centre point changes (or the record's coordinates).
 //
 // The filter, sort and unit settings and the centre point are read from CAppSettings::Global();
 // ownership of a record is decided by the website user ID list (COptionList::SiteUserIds()).
@@ -86,8 +86,7 @@ public:
 
     // --- Distance and bearing --------------------------------------------------------------
 
-    // Marks every loaded summary's distance as not computed; call after the centre point or the
-    // filters changed.
+    // Marks every loaded summary's distance as not computed; call after the centre point changed.
     void ResetDistances();
     // The central angle from the centre point in radians, -1.0 when the record or the centre
     // point has no coordinates.

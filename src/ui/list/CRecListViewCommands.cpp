@@ -413,7 +413,6 @@ void CRecListView::OnClearFilters() {
     if (!AskYesNo(QStringLiteral("Clear current list filters?")))
         return;
     CAppSettings::Global().ClearFilters();
-    m_list.ResetDistances();
     Refilter();
 }
 

@@ -10,8 +10,8 @@ void CRecListView::OnEditFilters() {
         if (!editor.Run())
             return;
     }
-    // Distances are computed afresh whenever the filters change.
-    m_list.ResetDistances();
+    // The cached distances and bearings stay: they depend on the centre point alone, which the
+    // filters do not change.
     Refilter();
 }
 
