@@ -45,8 +45,23 @@ void CRecListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
 QSize CRecListDelegate::sizeHint(const QStyleOptionViewItem& option,
                                  const QModelIndex& index) const {
     const QVariant icon = index.data(CRecListModel::IconRole);
-    if (!icon.isValid())
-        return QStyledItemDelegate::sizeHint(option, index);
+    if (!icon.isValid()) {
+        const QStyle* style = option.widget ? option.widget->style() : QApplication::style();
+        if (style != m_measuredStyle || option.font != m_measuredFont) {
+            m_textSizes.clear();
+            m_measuredStyle = style;
+            m_measuredFont = option.font;
+        }
+        const QString text = index.data(Qt::DisplayRole).toString();
+        const auto kept = m_textSizes.constFind(text);
+        if (kept != m_textSizes.constEnd())
+            return *kept;
+        const QSize size = QStyledItemDelegate::sizeHint(option, index);
+        if (m_textSizes.size() >= kMaxKeptSizes)
+            m_textSizes.clear();
+        m_textSizes.insert(text, size);
+        return size;
+    }
     const auto& icons = m_view.StatusIcons();
     const int edge = icons[0].isNull() ? 8 : icons[0].width();
     return QSize(edge + 2, edge + 2);

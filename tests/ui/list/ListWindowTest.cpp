@@ -18,8 +18,10 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDialog>
+#include <QFontInfo>
 #include <QHeaderView>
 #include <QMenu>
+#include <QStyledItemDelegate>
 #include <QTest>
 #include <QToolButton>
 
@@ -244,6 +246,40 @@ TEST_F(ListWindowTest, ResizedColumnsAreSavedByTheTimerAndComeBack) {
     Stop();
     Start();
     EXPECT_EQ(View()->columnWidth(name), 150);
+}
+
+// Sizing columns to their contents measures up to 1,000 texts a column, and the list's delegate
+// keeps what it measured: a kept size must be what measuring the text gives, also after the list's
+// font changed, and the columns then fit the texts in the new font.
+TEST_F(ListWindowTest, ColumnsFitTheirTextsAlsoAfterTheFontChanged) {
+    Start();
+    AddRecord({QStringLiteral("Short")});
+    AddRecord({QStringLiteral("A name much longer than the other one")});
+    View()->Reload();
+    const int name = int(View()->ColumnLetters().indexOf(QLatin1Char('G')));
+    QStyledItemDelegate measured;
+    auto expectMeasuredSizes = [&] {
+        QStyleOptionViewItem option;
+        option.initFrom(View());
+        option.widget = View();
+        option.font = View()->font();
+        for (int row = 0; row < View()->Model()->rowCount(); ++row) {
+            const QModelIndex cell = View()->Model()->index(row, name);
+            EXPECT_EQ(View()->itemDelegate()->sizeHint(option, cell),
+                      measured.sizeHint(option, cell))
+                << row;
+        }
+    };
+    expectMeasuredSizes();
+    expectMeasuredSizes(); // now from what the delegate kept
+    const int before = View()->columnWidth(name);
+
+    QFont bigger = View()->font();
+    bigger.setPixelSize(QFontInfo(bigger).pixelSize() * 2);
+    View()->setFont(bigger);
+    expectMeasuredSizes();
+    View()->Refilter();
+    EXPECT_GT(View()->columnWidth(name), before);
 }
 
 TEST_F(ListWindowTest, TableModelKeepsItsContract) {
