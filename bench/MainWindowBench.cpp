@@ -346,6 +346,38 @@ BENCHMARK(BM_FilterTextRepaint)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(1.0);
 
+// The same as BM_FilterTextRepaint/<count>/0, but the first change of the filters after the
+// program started: nothing the list keeps from one filter change to the next (such as the sizes of
+// the texts it measured to size its columns) helps yet, beyond what the start left. The start is
+// not timed.
+void BM_FilterTextFirstAfterStart(benchmark::State& state) {
+    const int count = int(state.range(0));
+    EnsureDatabase(count);
+    App();
+    int rows = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ConfigureList(DbName(count));
+        auto app = std::make_unique<RunningApp>(true);
+        app->ShowWindow();
+        qint64 elapsed = 0;
+        TypeSearchText(*app, QStringLiteral("mill"), &elapsed);
+        rows = app->View()->model()->rowCount();
+        app.reset();
+        state.ResumeTiming();
+        state.SetIterationTime(double(elapsed) / 1e9);
+        if (!NoFaults(state))
+            break;
+    }
+    state.counters["rows"] = rows;
+}
+BENCHMARK(BM_FilterTextFirstAfterStart)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+
 const QString kDeleteQuestion =
     QStringLiteral("Delete all records currently in view from database?");
 
