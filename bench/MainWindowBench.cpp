@@ -36,6 +36,8 @@
 #include <QPixmap>
 #include <QProcess>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -65,14 +67,14 @@ QString DbName(int count) {
     return QStringLiteral("Records%1").arg(count);
 }
 
-QString DbFile(const QString& name) {
-    return g_home->Path(QStringLiteral("DB_Files/") + name);
-}
-
 BenchHome& Home() {
     if (!g_home)
         g_home = std::make_unique<BenchHome>();
     return *g_home;
+}
+
+QString DbFile(const QString& name) {
+    return Home().Path(QStringLiteral("DB_Files/") + name);
 }
 
 // The database of `count` records, generated on first use.
@@ -104,10 +106,14 @@ void ConfigureList(const QString& database, const QString& category = kAllCatego
     store.WriteText(QStringLiteral("ListView"), QStringLiteral("Category"), category);
 }
 
-// A fresh copy of a database file under another name (an older copy is replaced).
+// A fresh copy of a database file under another name (an older copy is replaced), on the disk:
+// otherwise the first commit of a timed command would wait for the whole copy to be written.
 bool CopyDatabase(const QString& from, const QString& to) {
     QFile::remove(DbFile(to));
-    return QFile::copy(DbFile(from), DbFile(to));
+    if (!QFile::copy(DbFile(from), DbFile(to)))
+        return false;
+    QFile copy(DbFile(to));
+    return copy.open(QIODevice::ReadWrite) && ::fsync(copy.handle()) == 0;
 }
 
 // The offscreen platform warns about every dialog shown; the benchmark output stays readable
