@@ -9,7 +9,6 @@
 #include <QNetworkDiskCache>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QStandardPaths>
 #include <QTimer>
 #include <QUrl>
 
@@ -55,8 +54,8 @@ CImageFetcher::Source CImageFetcher::Classify(const QString& src) {
 }
 
 QString CImageFetcher::DefaultCacheFolder() {
-    const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
-    return base.isEmpty() ? QString() : base + QStringLiteral("/Quarrybook/images");
+    const QString base = UserCacheFolder();
+    return base.isEmpty() ? QString() : base + QStringLiteral("/images");
 }
 
 QString CImageFetcher::FallbackText(const QString& src, const QString& reason) {

@@ -65,6 +65,11 @@ bool HomeIsSelfContained() {
     return Resolved().selfContained;
 }
 
+QString UserCacheFolder() {
+    const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    return base.isEmpty() ? QString() : base + QStringLiteral("/Quarrybook");
+}
+
 void ResetHomeFolder() {
     Resolved() = ResolvedHome{};
 }

@@ -18,6 +18,11 @@ QString HomePath(const QString& relative);
 // True when the home folder is self-contained (QUARRYBOOK_HOME set, or portable mode): the
 // settings file then lives in the home folder too.
 bool HomeIsSelfContained();
+// The program's folder among the user's caches, "<cache folder>/Quarrybook": the user's cache
+// folder is $XDG_CACHE_HOME, or ~/.cache without it. Caches are shared by every home folder of the
+// user; one that depends on a home folder keys its files by that folder. Empty when there is no
+// cache folder at all. Read afresh at each call (not created here).
+QString UserCacheFolder();
 // Forgets the resolved folder so that the next call resolves it again (tests change the
 // environment between cases).
 void ResetHomeFolder();
