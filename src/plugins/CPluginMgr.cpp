@@ -25,6 +25,7 @@ CPluginMgr::CPluginMgr(const QString& programFolder)
     : m_programFolder(programFolder.isEmpty() ? HomeFolderSlash() : programFolder) {
     if (!m_programFolder.endsWith(u'/'))
         m_programFolder += u'/';
+    m_discoveryCacheFile = CPluginDiscoveryCache::DefaultFile(PluginFolder());
 }
 
 CPluginMgr::~CPluginMgr() {
@@ -69,29 +70,53 @@ void CPluginMgr::EnsureScanned() {
     // start a second scan.
     m_scanned = true;
     const quint16 hostVersion = HostOsVersion();
+    const QString folder = PluginFolder();
     QStringList names;
-    if (ListFolder(PluginFolder(), names)) {
-        for (const QString& name : names)
-            ScanLibrary(name, hostVersion);
+    if (ListFolder(folder, names)) {
+        CPluginDiscoveryCache cache(
+            m_discoveryCacheFile, CPluginDiscoveryCache::Environment::Current(folder, hostVersion));
+        for (const QString& name : names) {
+            // The identity is taken before the library is loaded: a change after this moment shows
+            // in the identity at the next scan.
+            CLibraryIdentity identity;
+            const bool identified = CLibraryIdentity::Of(folder + u'/' + name, identity);
+            std::vector<CPluginRegistration> learned;
+            bool keep = true;
+            if (const auto* kept = identified ? cache.Find(name, identity) : nullptr)
+                learned = *kept;
+            else
+                learned = ScanLibrary(name, hostVersion, keep);
+            for (const CPluginRegistration& r : learned)
+                Register(r.role, r.roleByte, r.name, name, r.version, r.linkCaption);
+            if (keep && identified)
+                cache.Keep(name, identity, std::move(learned));
+        }
+        cache.Save();
     }
     m_entries.shrink_to_fit();
 }
 
-void CPluginMgr::ScanLibrary(const QString& fileName, quint16 hostVersion) {
+std::vector<CPluginRegistration> CPluginMgr::ScanLibrary(const QString& fileName,
+                                                         quint16 hostVersion, bool& keep) const {
+    // A library that cannot be loaded or is refused is kept with no registrations.
+    keep = true;
+    std::vector<CPluginRegistration> learned;
     const QString path = PluginFolder() + u'/' + fileName;
     CPluginLibrary library(path);
     if (!library.IsLoaded())
-        return;
+        return learned;
     const QString version = GetFileVersionText(path);
     const auto* info =
         static_cast<const QBEX_INFO*>(library.DataSymbol(QBEX_INFO_SYMBOL, sizeof(QBEX_INFO)));
     if (!info || !IsAcceptablePluginInfo(*info, hostVersion))
-        return;
+        return learned;
     if (info->flags & QBEX_INFO_DEPCHECK) {
+        // The check's answer depends on the machine at the moment: asked at every scan.
+        keep = false;
         const auto depCheck =
             reinterpret_cast<qbex_depcheck_fn>(library.Symbol(QBEX_DEPCHECK_SYMBOL));
         if (!depCheck || depCheck() == 0)
-            return;
+            return learned;
     }
 
     const QString name = PluginInfoName(*info);
@@ -100,10 +125,11 @@ void CPluginMgr::ScanLibrary(const QString& fileName, quint16 hostVersion) {
         const quint8 role = roleByte & QBEX_ROLE_NUMBER_MASK;
         // A link plug-in's caption follows the terminating zero of its name.
         const QString caption = role == kRoleHyperlink ? PluginLinkCaption(*info) : QString();
-        Register(role, roleByte, name, fileName, version, caption);
+        learned.push_back({role, roleByte, name, version, caption});
         if (role == kRoleCalculation && (roleByte & QBEX_ROLE_NO_RECORDS))
-            Register(kRoleListCalculation, roleByte, name, fileName, version, QString());
+            learned.push_back({quint8(kRoleListCalculation), roleByte, name, version, QString()});
     }
+    return learned;
 }
 
 void CPluginMgr::Register(quint8 role, quint8 roleByte, const QString& name, const QString& file,

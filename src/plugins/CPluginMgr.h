@@ -1,5 +1,6 @@
 #pragma once
 
+#include "plugins/CPluginDiscoveryCache.h"
 #include "plugins/CPluginInfo.h"
 #include "qbex.h"
 
@@ -39,7 +40,10 @@ constexpr int kRoleListCalculation = QBEX_ROLE_LIST_CALCULATION;
 // Roles 6, 7, 8 and 15 queue nothing. The list window keeps SetListCategory up to date: records
 // saved by plug-ins of every role but import are filed into the category the list shows.
 //
-// Libraries are loaded only for the moment they are used and unloaded right after.
+// Libraries are loaded only for the moment they are used and unloaded right after. Discovery
+// keeps what it learned from each library in a file among the user's caches
+// (CPluginDiscoveryCache) and registers a library that has not changed since from there without
+// loading it; a library that asks for the dependency check is loaded at every scan.
 class CPluginMgr {
 public:
     // The message of a record that a plug-in handed in but could not be stored.
@@ -67,6 +71,11 @@ public:
     const QString& ProgramFolder() const { return m_programFolder; }
     // The plug-in folder: the program folder followed by "Plugins".
     QString PluginFolder() const;
+
+    // The file discovery keeps its findings in; empty: every scan loads every library. By
+    // default the user's cache file of this plug-in folder (CPluginDiscoveryCache::DefaultFile).
+    const QString& DiscoveryCacheFile() const { return m_discoveryCacheFile; }
+    void SetDiscoveryCacheFile(const QString& file) { m_discoveryCacheFile = file; }
 
     // --- Queries; each scans the plug-in folder first unless it was scanned already ---------
 
@@ -128,7 +137,8 @@ public:
 private:
     // Discovery (CPluginMgr.cpp).
     void EnsureScanned();
-    void ScanLibrary(const QString& fileName, quint16 hostVersion);
+    std::vector<CPluginRegistration> ScanLibrary(const QString& fileName, quint16 hostVersion,
+                                                 bool& keep) const;
     void Register(quint8 role, quint8 roleByte, const QString& name, const QString& file,
                   const QString& version, const QString& linkCaption);
 
@@ -148,6 +158,7 @@ private:
     static CPluginMgr* s_invoking;
 
     QString m_programFolder;
+    QString m_discoveryCacheFile;
     IPluginDialogs* m_dialogs = nullptr;
     quint16 m_listCategory = 0;
 

@@ -13,6 +13,7 @@ namespace {
 
 PluginScript g_script;
 QStringList* g_invoked = nullptr;
+QStringList* g_loaded = nullptr;
 
 // The function test plug-ins call from QBEX_Invoke.
 extern "C" int32_t QbTestPluginHook(const char* plugin, QBEX_INVOKE* invoke) {
@@ -20,6 +21,12 @@ extern "C" int32_t QbTestPluginHook(const char* plugin, QBEX_INVOKE* invoke) {
     if (g_invoked)
         g_invoked->append(name);
     return g_script ? g_script(name, invoke) : 0;
+}
+
+// The function the test plug-ins call each time they are loaded.
+extern "C" void QbTestPluginLoadHook(const char* target) {
+    if (g_loaded)
+        g_loaded->append(QString::fromUtf8(target));
 }
 
 } // namespace
@@ -89,13 +96,18 @@ void CPluginTestHome::SetUp() {
 
     g_script = nullptr;
     g_invoked = &invoked;
+    g_loaded = &loaded;
     qputenv("QB_TEST_INVOKE_HOOK",
             QByteArray::number(reinterpret_cast<quintptr>(&QbTestPluginHook), 16));
+    qputenv("QB_TEST_LOAD_HOOK",
+            QByteArray::number(reinterpret_cast<quintptr>(&QbTestPluginLoadHook), 16));
 }
 
 void CPluginTestHome::TearDown() {
     qunsetenv("QB_TEST_INVOKE_HOOK");
+    qunsetenv("QB_TEST_LOAD_HOOK");
     g_invoked = nullptr;
+    g_loaded = nullptr;
     g_script = nullptr;
     CPluginMgr::SetGlobal(nullptr);
     mgr.reset();

@@ -80,6 +80,7 @@ protected:
     std::unique_ptr<CCacheDbManager> databases;
     CScriptedDialogs dialogs;
     QStringList invoked; // names of the plug-ins whose QBEX_Invoke ran, in order
+    QStringList loaded;  // target names of the test plug-ins each time one was loaded, in order
 
 private:
     COptionList m_cacheTypes;

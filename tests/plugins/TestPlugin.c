@@ -14,9 +14,12 @@
  *   QBT_NO_INVOKE   exports no QBEX_Invoke
  *
  * QBEX_Invoke hands the block to the test: the environment variable QB_TEST_INVOKE_HOOK holds the
- * address (hexadecimal) of a function int32_t hook(const char* pluginName, QBEX_INVOKE*). */
+ * address (hexadecimal) of a function int32_t hook(const char* pluginName, QBEX_INVOKE*). Loads
+ * are reported as TestPluginLoadHook.h says. */
 #define QBEX_PLUGIN
 #include "qbex.h"
+
+#include "TestPluginLoadHook.h"
 
 #include <stdint.h>
 #include <stdlib.h>

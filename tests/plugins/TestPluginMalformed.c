@@ -6,8 +6,11 @@
  *   QBT_SHORT_VERSION   a valid QBEX_Info, and QBEX_VersionInfo is a single pointer
  * QBT_NAME gives the display name of the variants with a valid QBEX_Info, an import plug-in.
  * The header's declarations of the exports are left out (no QBEX_PLUGIN): they would refuse the
- * wrong types these libraries export on purpose. */
+ * wrong types these libraries export on purpose.
+ * Loads are reported as TestPluginLoadHook.h says. */
 #include "qbex.h"
+
+#include "TestPluginLoadHook.h"
 
 #include <stdint.h>
 
