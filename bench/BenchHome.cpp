@@ -18,6 +18,8 @@
 
 BenchHome::BenchHome() {
     qputenv("QUARRYBOOK_HOME", m_dir.path().toLocal8Bit());
+    // The program's caches (plug-in discovery, web images) go inside the home folder too.
+    qputenv("XDG_CACHE_HOME", Path(QStringLiteral("Cache")).toLocal8Bit());
     ResetHomeFolder();
     QDir().mkpath(Path("DB_Files"));
     m_settings = std::make_unique<CAppSettings>();
@@ -35,6 +37,7 @@ BenchHome::~BenchHome() {
     COptionList::SetGlobals(nullptr, nullptr, nullptr);
     CAppSettings::SetGlobal(nullptr);
     qunsetenv("QUARRYBOOK_HOME");
+    qunsetenv("XDG_CACHE_HOME");
     ResetHomeFolder();
 }
 

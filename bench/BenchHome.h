@@ -11,9 +11,9 @@ class CCacheDb;
 class CCacheRecord;
 class COptionList;
 
-// A temporary home folder for a benchmark program: QUARRYBOOK_HOME points at it, the settings
-// (store defaults) and the three option lists are installed as the global objects. Everything is
-// removed when the object goes.
+// A temporary home folder for a benchmark program: QUARRYBOOK_HOME points at it (and XDG_CACHE_HOME
+// at its folder "Cache"), the settings (store defaults) and the three option lists are installed as
+// the global objects. Everything is removed when the object goes.
 class BenchHome {
 public:
     BenchHome();
