@@ -4,17 +4,25 @@
 #   1. quarrybook-cli import into an empty database;
 #   2. the same import again, into the now full database (every record is merged);
 #   3. gpsbabel -i gpx -f FILE -o gpx -F OUT.
-# Each is measured with /usr/bin/time -v: wall time, CPU time (user + system), peak resident
-# memory. The targets: the first import takes at most half of gpsbabel's wall time, both imports
-# stay below 100 MiB, and the re-import takes at most 1.5 times the first import.
+# Each home first imports a one-cache file, as a user's first start would, so that the plug-in
+# discovery cache is filled. Each step is measured with /usr/bin/time -v: wall time, CPU time (user + system), peak resident
+# memory. The targets: the first import takes at most 0.35 of gpsbabel's wall time and 0.6 of
+# its CPU time, both imports stay below 64 MiB, and the re-import takes at most 1.3 times the
+# first import.
 #
-# Usage: bench/import_vs_gpsbabel.sh [--build DIR] [--caches N] [--logs N] [--runs N] [--keep]
+# With --scale K, K pocket queries of distinct caches (K x 10,000 by default) are then imported
+# together into an empty database, once: the target is at most 1.05 x K times the 10,000 import
+# (linear) with the same peak memory (flat, within 8 MiB).
+#
+# Usage: bench/import_vs_gpsbabel.sh [--build DIR] [--caches N] [--logs N] [--runs N] [--scale K]
+#                                    [--keep]
 #   --build DIR  a Release build directory with quarrybook-cli and the GPX import plug-in built
 #                (default: build-rel in the source tree), e.g.
 #                  cmake -S . -B build-rel -DCMAKE_BUILD_TYPE=Release -DQB_BUILD_TESTS=OFF
 #                  cmake --build build-rel --target quarrybook-cli qbplugin_gpx_import
 #   --caches N   caches in the pocket query (default 10000); --logs N logs per cache (default 5)
 #   --runs N     measure N times and report the medians as well (default 1)
+#   --scale K    also import K pocket queries together (default: not measured)
 #   --keep       keep the work folder (pocket query, home folders, logs)
 # Exit status: 0 when every target is met, 1 when one is missed or a step fails, 2 on usage.
 set -euo pipefail
@@ -24,6 +32,7 @@ build=$root/build-rel
 caches=10000
 logs=5
 runs=1
+scale=0
 keep=0
 while [ $# -gt 0 ]; do
     case $1 in
@@ -31,6 +40,7 @@ while [ $# -gt 0 ]; do
     --caches) caches=$2; shift 2 ;;
     --logs) logs=$2; shift 2 ;;
     --runs) runs=$2; shift 2 ;;
+    --scale) scale=$2; shift 2 ;;
     --keep) keep=1; shift ;;
     -h | --help) sed -n '2,/^set -euo/p' "$0" | sed '$d; s/^# \{0,1\}//'; exit 0 ;;
     *) echo "unknown option $1 (see --help)" >&2; exit 2 ;;
@@ -49,6 +59,9 @@ if [ $keep = 0 ]; then trap 'rm -rf "$work"' EXIT; else echo "work folder: $work
 
 pq=$work/pocket_query.gpx
 python3 "$root/bench/make_pocket_query.py" --caches "$caches" --logs "$logs" "$pq"
+mkdir -p "$work/small"
+small=$work/small/one_cache.gpx
+python3 "$root/bench/make_pocket_query.py" --caches 1 --logs 1 "$small"
 size_mb=$(awk -v b="$(stat -c %s "$pq")" 'BEGIN { printf "%.1f", b / 1048576 }')
 
 # Runs a command under /usr/bin/time -v; its report goes to $1, its output to $1.out/$1.err.
@@ -76,8 +89,12 @@ declare -a imp_wall imp_cpu imp_rss re_wall re_cpu re_rss gb_wall gb_cpu gb_rss
 for run in $(seq 1 "$runs"); do
     home=$work/home$run
     mkdir -p "$home"
-    export QUARRYBOOK_HOME=$home
+    export QUARRYBOOK_HOME=$home XDG_CACHE_HOME=$home/cache
     "$cli" create --db Bench >/dev/null
+    # The program's first start in a home fills the plug-in discovery cache; the imports are
+    # measured as every later start runs them.
+    "$cli" create --db Warm >/dev/null
+    "$cli" import --db Warm --plugin "GPX Import" "$small" >/dev/null
     measure "$work/import$run" "$cli" import --db Bench --plugin "GPX Import" "$pq"
     count=$("$cli" count --db Bench)
     [ "$count" = "$caches" ] || { echo "the import stored $count records, not $caches" >&2; exit 1; }
@@ -114,8 +131,32 @@ status=0
 check() { # description, condition (awk expression), figures
     if awk "BEGIN { exit !($2) }"; then echo "met:    $1 ($3)"; else echo "MISSED: $1 ($3)"; status=1; fi
 }
-check "import <= 1/2 gpsbabel, wall" "$iw <= $gw / 2" "$iw s vs $gw s"
-check "peak memory < 100 MiB" "$ir < 100 && $rr < 100" "$ir and $rr MiB"
-check "re-import <= 1.5 x import, wall" "$rw <= 1.5 * $iw" "$rw s vs $iw s"
-awk -v i="$ic" -v g="$gc" 'BEGIN { printf "info:   CPU time, import / gpsbabel: %.2f\n", i / g }'
+check "import <= 0.35 x gpsbabel, wall" "$iw <= 0.35 * $gw" "$iw s vs $gw s: $(awk -v i="$iw" -v g="$gw" 'BEGIN { printf "%.2f", i / g }')"
+check "import <= 0.6 x gpsbabel, CPU" "$ic <= 0.6 * $gc" "$ic s vs $gc s: $(awk -v i="$ic" -v g="$gc" 'BEGIN { printf "%.2f", i / g }')"
+check "peak memory < 64 MiB" "$ir < 64 && $rr < 64" "$ir and $rr MiB"
+check "re-import <= 1.3 x import, wall" "$rw <= 1.3 * $iw" "$rw s vs $iw s: $(awk -v r="$rw" -v i="$iw" 'BEGIN { printf "%.2f", r / i }')"
+
+if [ "$scale" -gt 0 ]; then
+    files=("$pq")
+    for k in $(seq 1 $((scale - 1))); do
+        mkdir -p "$work/pq$k"
+        python3 "$root/bench/make_pocket_query.py" --caches "$caches" --logs "$logs" \
+            --first $((k * caches)) "$work/pq$k/pocket_query.gpx"
+        files+=("$work/pq$k/pocket_query.gpx")
+    done
+    home=$work/home-scale
+    mkdir -p "$home"
+    export QUARRYBOOK_HOME=$home XDG_CACHE_HOME=$home/cache
+    "$cli" create --db Bench >/dev/null
+    "$cli" create --db Warm >/dev/null
+    "$cli" import --db Warm --plugin "GPX Import" "$small" >/dev/null
+    measure "$work/scale" "$cli" import --db Bench --plugin "GPX Import" "${files[@]}"
+    count=$("$cli" count --db Bench)
+    [ "$count" = $((scale * caches)) ] || { echo "the import stored $count records, not $((scale * caches))" >&2; exit 1; }
+    read -r sw sc sr < <(figures "$work/scale")
+    echo
+    printf '%-8s %-44s %9s %9s %10s\n' "$scale x" "quarrybook-cli import of $scale pocket queries" "$sw" "$sc" "$sr"
+    check "$scale pocket queries <= $scale x 1.05 x one, wall" "$sw <= $scale * 1.05 * $iw" "$sw s vs $iw s: $(awk -v s="$sw" -v i="$iw" 'BEGIN { printf "%.2f", s / i }') x"
+    check "memory flat (within 8 MiB of one)" "$sr <= $ir + 8" "$sr MiB vs $ir MiB"
+fi
 exit $status

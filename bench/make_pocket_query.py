@@ -3,7 +3,10 @@
 synthetic caches with HTML descriptions, logs, hints and travel bugs, and its "-wpts" companion
 file, for measuring the import. 10,000 caches give about 40 MB.
 
-    make_pocket_query.py [--caches N] [--logs N] [--zip] [--extras] OUTPUT.gpx
+    make_pocket_query.py [--caches N] [--logs N] [--first N] [--zip] [--extras] OUTPUT.gpx
+
+--first N numbers the caches from N on (their waypoint IDs follow from the number), so that
+several files together hold distinct caches; their texts come from a random sequence seeded by N.
 
 --extras adds GSAK user data (the records' extra fields) to every third cache and gives a cache
 with travel bugs one to three of them, for the kill test's check that no record is stored in
@@ -115,11 +118,12 @@ def main():
     parser.add_argument("output")
     parser.add_argument("--caches", type=int, default=10000)
     parser.add_argument("--logs", type=int, default=5)
+    parser.add_argument("--first", type=int, default=0, help="number of the first cache")
     parser.add_argument("--zip", action="store_true", help="also write OUTPUT.zip with both files")
     parser.add_argument("--extras", action="store_true",
                         help="GSAK user data on every third cache, up to three bugs a cache")
     args = parser.parse_args()
-    rng = random.Random(1234)
+    rng = random.Random(1234 + args.first)
     extra_rng = random.Random(5678) if args.extras else None
     base, _ = os.path.splitext(args.output)
     wpts_path = base + "-wpts.gpx"
@@ -128,7 +132,7 @@ def main():
         gpx.write(header("Pocket Query"))
         wpts.write(header("Waypoints for Cache Listings"))
         for i in range(args.caches):
-            code, lat, lon, text = cache(rng, i, args.logs, extra_rng)
+            code, lat, lon, text = cache(rng, args.first + i, args.logs, extra_rng)
             gpx.write(text)
             if i % 3 == 0:
                 wpts.write('  <wpt lat="%.6f" lon="%.6f">\n    <name>PK%s</name>\n'

@@ -51,8 +51,23 @@ ERef ClassifyReference(const unsigned char* p, size_t n, size_t& length) {
     return i >= CXmlCharFilter::kMaxHeld ? ERef::NotRef : ERef::Incomplete;
 }
 
+// The bytes the filter has to look at: control characters other than tab and the line ends
+// (never allowed), "&" (a character reference may name a forbidden character) and 0xEF (the
+// first byte of U+FFFE and U+FFFF). Every other byte is copied in runs.
+struct CInterestingBytes {
+    bool table[256] = {};
+    constexpr CInterestingBytes() {
+        for (int c = 0; c < 0x20; ++c) {
+            table[c] = c != '\t' && c != '\n' && c != '\r';
+        }
+        table['&'] = true;
+        table[0xEF] = true;
+    }
+};
+constexpr CInterestingBytes kInteresting;
+
 bool Interesting(unsigned char c) {
-    return c < 0x20 || c == '&' || c == 0xEF;
+    return kInteresting.table[c];
 }
 
 } // namespace
@@ -99,11 +114,7 @@ size_t CXmlCharFilter::Filter(const char* in, size_t size, char* out, size_t& wr
             out[o++] = char(c);
             ++i;
         } else {
-            if (c == '\t' || c == '\n' || c == '\r') {
-                out[o++] = char(c);
-            } else {
-                ++m_dropped;
-            }
+            ++m_dropped; // a control character
             ++i;
         }
     }
