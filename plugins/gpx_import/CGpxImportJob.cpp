@@ -9,8 +9,10 @@ namespace {
 // After this many failed records in a row the database is taken as refusing records altogether,
 // and reading on would only count more of them; the host has told the user of the first.
 constexpr int kMaxFailedInRow = 5;
-// Batches of waypoints read ahead of the database (each CFileReadThread::kBatchSize waypoints).
-constexpr size_t kQueuedBatches = 8;
+// Batches of waypoints read ahead of the database (each CFileReadThread::kBatchSize waypoints):
+// about 1,000 waypoints, enough to let reading go on while a commit waits for the disk (with 8
+// batches the reading threads stood still at every commit that synced for a few milliseconds).
+constexpr size_t kQueuedBatches = 32;
 // At most this much text waits in the queue (a batch of big waypoints goes in alone).
 constexpr size_t kQueuedBytes = size_t(64) << 20;
 // How often the progress is shown and Cancel is looked at while the reading thread is busy.
