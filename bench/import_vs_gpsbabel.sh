@@ -94,7 +94,7 @@ for run in $(seq 1 "$runs"); do
     # The program's first start in a home fills the plug-in discovery cache; the imports are
     # measured as every later start runs them.
     "$cli" create --db Warm >/dev/null
-    "$cli" import --db Warm --plugin "GPX Import" "$small" >/dev/null
+    "$cli" import --db Warm --plugin "GPX Import" "$small" >/dev/null 2>&1
     measure "$work/import$run" "$cli" import --db Bench --plugin "GPX Import" "$pq"
     count=$("$cli" count --db Bench)
     [ "$count" = "$caches" ] || { echo "the import stored $count records, not $caches" >&2; exit 1; }
@@ -149,7 +149,7 @@ if [ "$scale" -gt 0 ]; then
     export QUARRYBOOK_HOME=$home XDG_CACHE_HOME=$home/cache
     "$cli" create --db Bench >/dev/null
     "$cli" create --db Warm >/dev/null
-    "$cli" import --db Warm --plugin "GPX Import" "$small" >/dev/null
+    "$cli" import --db Warm --plugin "GPX Import" "$small" >/dev/null 2>&1
     measure "$work/scale" "$cli" import --db Bench --plugin "GPX Import" "${files[@]}"
     count=$("$cli" count --db Bench)
     [ "$count" = $((scale * caches)) ] || { echo "the import stored $count records, not $((scale * caches))" >&2; exit 1; }
