@@ -25,8 +25,13 @@ void CCliParser::AddFlag(const QString& name, const QString& description) {
 }
 
 void CCliParser::AddDbOption() {
-    AddValueOption(QStringLiteral("db"), QStringLiteral("The database to work on."),
+    AddValueOption(QStringLiteral("db"),
+                   QStringLiteral("The database to work on (default: the program's current "
+                                  "database, the setting \"Database\", else \"Default\"; a "
+                                  "missing \"Default\" is created as at the program's first "
+                                  "start). Any other database must exist: see 'create'."),
                    QStringLiteral("NAME"));
+    m_hasDb = true;
 }
 
 QString CCliParser::Required(const QString& name) const {
@@ -48,6 +53,9 @@ int CCliParser::Parse(const QStringList& arguments, int minArguments, int maxArg
         PrintOut(HelpText());
         return kExitOk;
     }
+    if (m_hasDb && m_parser.isSet(QStringLiteral("db")) &&
+        m_parser.value(QStringLiteral("db")).isEmpty())
+        return UsageError(QStringLiteral("--db needs a database name"));
     const int count = int(m_parser.positionalArguments().size());
     if (count < minArguments)
         return UsageError(QStringLiteral("missing argument"));

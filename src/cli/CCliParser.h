@@ -21,7 +21,8 @@ public:
     // An option that takes a value.
     void AddValueOption(const QString& name, const QString& description, const QString& valueName);
     void AddFlag(const QString& name, const QString& description);
-    // "--db NAME", the database a command works on.
+    // "--db NAME", the database a command works on; without it the program's current database
+    // (see CCliDatabase::OpenChosen). An empty name is a usage error.
     void AddDbOption();
     // `syntax` shows in the usage line (e.g. "FILE..."); `name` and `description` in the list.
     void AddArgument(const QString& name, const QString& description, const QString& syntax);
@@ -39,6 +40,8 @@ public:
     QString Required(const QString& name) const;
     QStringList Arguments() const { return m_parser.positionalArguments(); }
     bool AnswerYes() const { return m_parser.isSet(QStringLiteral("yes")); }
+    // The database named by "--db"; empty for the current database.
+    QString DbChoice() const { return m_parser.value(QStringLiteral("db")); }
     const QString& Command() const { return m_command; }
 
     // The help text of the command.
@@ -49,4 +52,5 @@ public:
 private:
     QString m_command;
     QCommandLineParser m_parser;
+    bool m_hasDb = false;
 };

@@ -8,8 +8,10 @@ class CCoreObjects;
 class CTemporarySettings;
 
 // One run of a command: the program's global objects (CCoreObjects, in the program's order),
-// over the home folder the program uses, with the console user interface; the database and
-// plug-in folders, the bundled plug-ins brought up to date; the settings loaded. Destruction
+// over the home folder the program uses, with the console user interface; the home folder
+// prepared as the program's start prepares it (travel bug inventory opened, database and plug-in
+// folders, bundled plug-ins brought up to date, cache types and log template files); the
+// settings loaded. Destruction
 // undoes it in the reverse order. Settings the command changes last only for the run (see
 // CTemporarySettings); the tool never saves the settings.
 class CCliSession {

@@ -27,13 +27,11 @@ int RunCountCommand(const QStringList& arguments) {
     parser.AddDbOption();
     if (const int parsed = parser.Parse(arguments, 0, 0); parsed != CCliParser::kRun)
         return parsed;
-    const QString dbName = parser.Required(QStringLiteral("db"));
-    if (dbName.isEmpty())
-        return kExitUsage;
+    const QString dbName = parser.DbChoice();
 
     CCliSession session(parser.AnswerYes());
     CCliDatabase db;
-    if (!db.Open(dbName))
+    if (!db.OpenChosen(dbName))
         return kExitFailure;
     const int count = db->CountRecords();
     if (count < 0)
@@ -46,7 +44,8 @@ int RunCreateCommand(const QStringList& arguments) {
     CCliParser parser(QStringLiteral("create"), CommandSummary(QStringLiteral("create")),
                       QStringLiteral("The database gets the default categories. Its name loses "
                                      "every \"\\\", \"/\", \".\" and \"-\"."));
-    parser.AddDbOption();
+    parser.AddValueOption(QStringLiteral("db"), QStringLiteral("The name of the new database."),
+                          QStringLiteral("NAME"));
     if (const int parsed = parser.Parse(arguments, 0, 0); parsed != CCliParser::kRun)
         return parsed;
     const QString dbName = parser.Required(QStringLiteral("db"));

@@ -52,9 +52,7 @@ int RunListCommand(const QStringList& arguments) {
     CCliListView::AddOptions(parser);
     if (const int parsed = parser.Parse(arguments, 0, 0); parsed != CCliParser::kRun)
         return parsed;
-    const QString dbName = parser.Required(QStringLiteral("db"));
-    if (dbName.isEmpty())
-        return kExitUsage;
+    const QString dbName = parser.DbChoice();
     QString letters;
     if (parser.IsSet(QStringLiteral("columns"))) {
         letters = ColumnLetters(parser.Value(QStringLiteral("columns")));
@@ -77,7 +75,7 @@ int RunListCommand(const QStringList& arguments) {
         letters = CListColumns::ValidLetters(CListColumns::ReadColumns());
 
     CCliDatabase db;
-    if (!db.Open(dbName))
+    if (!db.OpenChosen(dbName))
         return kExitFailure;
     CCliListView view;
     const QString category = parser.IsSet(QStringLiteral("category"))

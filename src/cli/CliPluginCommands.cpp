@@ -74,9 +74,7 @@ int RunImportCommand(const QStringList& arguments) {
                        QStringLiteral("FILE..."));
     if (const int parsed = parser.Parse(arguments, 1, -1); parsed != CCliParser::kRun)
         return parsed;
-    const QString dbName = parser.Required(QStringLiteral("db"));
-    if (dbName.isEmpty())
-        return kExitUsage;
+    const QString dbName = parser.DbChoice();
 
     QStringList files;
     for (const QString& file : parser.Arguments()) {
@@ -88,7 +86,7 @@ int RunImportCommand(const QStringList& arguments) {
 
     CCliSession session(parser.AnswerYes());
     CCliDatabase db;
-    if (!db.Open(dbName))
+    if (!db.OpenChosen(dbName))
         return kExitFailure;
     const QString category = parser.Value(QStringLiteral("category"));
     if (!category.isEmpty() && category != kUnfiledCategory && db->CategoryIdOf(category) == 0)
@@ -160,9 +158,7 @@ int RunExportCommand(const QStringList& arguments) {
                        QStringLiteral("FILE"));
     if (const int parsed = parser.Parse(arguments, 1, 1); parsed != CCliParser::kRun)
         return parsed;
-    const QString dbName = parser.Required(QStringLiteral("db"));
-    if (dbName.isEmpty())
-        return kExitUsage;
+    const QString dbName = parser.DbChoice();
     const QString maxCount = parser.Value(QStringLiteral("max"));
     bool maxIsNumber = true;
     if (!maxCount.isEmpty())
@@ -177,7 +173,7 @@ int RunExportCommand(const QStringList& arguments) {
     CCliSession session(parser.AnswerYes());
     CCliListView::ApplyOptions(parser, CAppSettings::Global(), error);
     CCliDatabase db;
-    if (!db.Open(dbName))
+    if (!db.OpenChosen(dbName))
         return kExitFailure;
     CCliListView view;
     const QString category = parser.IsSet(QStringLiteral("category"))

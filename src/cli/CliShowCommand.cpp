@@ -7,30 +7,9 @@
 #include "cli/CliOutput.h"
 #include "db/CCacheDb.h"
 #include "db/CCacheRecord.h"
-#include "list/CRecordList.h"
 #include "plugins/CPluginMgr.h"
 #include "recordview/CRecPageGenerator.h"
 #include "util/CVoiceNotes.h"
-
-namespace {
-
-// The id of the record with that waypoint ID: the exact match first, then, as a record link
-// finds it, the last record whose waypoint ID matches without regard to letter case. 0 for none.
-quint32 FindRecord(CCacheDb& db, const QString& wpt) {
-    if (const quint32 id = db.FindRecordByWaypoint(wpt); id != 0)
-        return id;
-    CRecordList list;
-    list.SetDatabase(&db);
-    list.LoadSummaries();
-    for (int i = list.LoadedCount() - 1; i >= 0; --i) {
-        const CRecordSummary* summary = list.LoadedAt(i);
-        if (summary->wpt.compare(wpt, Qt::CaseInsensitive) == 0)
-            return summary->id;
-    }
-    return 0;
-}
-
-} // namespace
 
 int RunShowCommand(const QStringList& arguments) {
     CCliParser parser(QStringLiteral("show"), CommandSummary(QStringLiteral("show")),
@@ -43,18 +22,16 @@ int RunShowCommand(const QStringList& arguments) {
                        QStringLiteral("WAYPOINT"));
     if (const int parsed = parser.Parse(arguments, 1, 1); parsed != CCliParser::kRun)
         return parsed;
-    const QString dbName = parser.Required(QStringLiteral("db"));
-    if (dbName.isEmpty())
-        return kExitUsage;
+    const QString dbName = parser.DbChoice();
     const QString wpt = parser.Arguments().first();
     const QString page = parser.IsSet(QStringLiteral("page")) ? parser.Value(QStringLiteral("page"))
                                                               : QStringLiteral("main");
 
     CCliSession session(parser.AnswerYes());
     CCliDatabase db;
-    if (!db.Open(dbName))
+    if (!db.OpenChosen(dbName))
         return kExitFailure;
-    const quint32 id = FindRecord(*db.Get(), wpt);
+    const quint32 id = db.FindRecord(wpt);
     CCacheRecord record;
     if (id == 0 || !db->LoadRecord(id, record))
         return Fail(QStringLiteral("no record \"%1\" in the database \"%2\"").arg(wpt, db.Name()));

@@ -32,10 +32,17 @@ TEST_F(CliCommandsTest, ExitCodesAndMessages) {
     const Case cases[] = {
         {{}, 2, "Usage: quarrybook-cli COMMAND"},
         {{"frobnicate"}, 2, "unknown command \"frobnicate\""},
-        {{"count"}, 2, "the option --db is required"},
+        {{"create"}, 2, "the option --db is required"},
         {{"count", "--db", "Walks", "--bogus"}, 2, "Unknown option 'bogus'"},
         {{"count", "--db", "Walks", "extra"}, 2, "unexpected argument \"extra\""},
-        {{"count", "--db", "Nope"}, 1, "no database named \"Nope\""},
+        {{"count", "--db", "Nope"},
+         1,
+         "Database \"Nope\" does not exist; create it with: "
+         "quarrybook-cli create --db Nope"},
+        {{"count", "--db", "My Caches"},
+         1,
+         "create it with: quarrybook-cli create --db "
+         "\"My Caches\""},
         {{"create", "--db", "walks"}, 1, "a database named \"Walks\" exists already"},
         {{"create", "--db", "./-"}, 2, "is no database name"},
         {{"list", "--db", "Walks", "--sort", "Z"}, 2, "unknown column \"Z\""},
@@ -49,7 +56,7 @@ TEST_F(CliCommandsTest, ExitCodesAndMessages) {
         {{"show", "--db", "Walks", "GC999"}, 1, "no record \"GC999\""},
         {{"import", "--db", "Walks"}, 2, "missing argument"},
         {{"import", "--db", "Walks", "/no/such/file.gpx"}, 1, "cannot read the file"},
-        {{"import", "--db", "Nope", QB_CLI_TEST_DATA "/two_caches.gpx"}, 1, "no database"},
+        {{"import", "--db", "Nope", QB_CLI_TEST_DATA "/two_caches.gpx"}, 1, "does not exist"},
         {{"export", "--db", "Walks", "--max", "x", "out.gpx"}, 2, "--max needs a count"},
         {{"export", "--db", "Walks", "--plugin", "Nope", "out.gpx"}, 1, "export plug-in"},
     };
@@ -67,16 +74,24 @@ TEST_F(CliCommandsTest, ExitCodesAndMessages) {
 TEST_F(CliCommandsTest, HelpForEveryCommand) {
     const Result overview = Run({QStringLiteral("--help")});
     EXPECT_EQ(overview.code, 0);
-    for (const char* command : {"dbs", "count", "create", "list", "show", "import", "export"}) {
-        SCOPED_TRACE(command);
-        const QString name = QString::fromUtf8(command);
+    struct Case {
+        const char* command;
+        bool db; // takes --db
+    };
+    const Case cases[] = {
+        {"dbs", false}, {"count", true},  {"create", true}, {"list", true},
+        {"show", true}, {"import", true}, {"export", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        const QString name = QString::fromUtf8(c.command);
         EXPECT_TRUE(overview.out.contains(QStringLiteral("  ") + name + u' '));
         const Result help = Run({name, QStringLiteral("--help")});
         EXPECT_EQ(help.code, 0);
         EXPECT_TRUE(help.out.startsWith(QStringLiteral("Usage: quarrybook-cli ") + name))
             << help.out.toStdString();
         EXPECT_TRUE(help.out.contains(QStringLiteral("--yes")));
-        EXPECT_EQ(name == QLatin1String("dbs"), !help.out.contains(QStringLiteral("--db")));
+        EXPECT_EQ(help.out.contains(QStringLiteral("--db")), c.db);
         EXPECT_EQ(Run({QStringLiteral("help"), name}).out, help.out);
     }
     // Help needs no home folder contents and creates none.
