@@ -191,6 +191,11 @@ bool CCliListView::ApplyOptions(const CCliParser& parser, CAppSettings& s, QStri
     return true;
 }
 
+void CCliListView::ShowLoggedOnly(CAppSettings& s) {
+    ClearFilters(s);
+    s.m_notesOnly = 1;
+}
+
 bool CCliListView::Load(CCacheDb& db, const QString& category) {
     m_list.SetDatabase(&db);
     if (category != kAllCategory && category != kUnfiledCategory &&

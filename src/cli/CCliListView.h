@@ -20,6 +20,10 @@ public:
     // settings are loaded). False with `error` describing the first invalid value.
     static bool ApplyOptions(const CCliParser& parser, CAppSettings& s, QString& error);
 
+    // Every filter cleared but "only records with a log of the user": the records a field notes
+    // export is about.
+    static void ShowLoggedOnly(CAppSettings& s);
+
     // Loads every record of the database, selects the category ("All" for every category) and
     // applies the filters and the sort order. False, after a message on standard error, when the
     // database has no category of that name.

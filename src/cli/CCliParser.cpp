@@ -34,6 +34,11 @@ void CCliParser::AddDbOption() {
     m_hasDb = true;
 }
 
+void CCliParser::AddJsonFlag(const QString& what) {
+    AddFlag(QStringLiteral("json"),
+            QStringLiteral("Print one JSON document (UTF-8) instead of text: %1.").arg(what));
+}
+
 QString CCliParser::Required(const QString& name) const {
     const QString value = m_parser.value(name);
     if (value.isEmpty())

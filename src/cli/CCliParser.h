@@ -24,6 +24,8 @@ public:
     // "--db NAME", the database a command works on; without it the program's current database
     // (see CCliDatabase::OpenChosen). An empty name is a usage error.
     void AddDbOption();
+    // "--json": the command prints `what` as one JSON document.
+    void AddJsonFlag(const QString& what);
     // `syntax` shows in the usage line (e.g. "FILE..."); `name` and `description` in the list.
     void AddArgument(const QString& name, const QString& description, const QString& syntax);
 
@@ -40,6 +42,7 @@ public:
     QString Required(const QString& name) const;
     QStringList Arguments() const { return m_parser.positionalArguments(); }
     bool AnswerYes() const { return m_parser.isSet(QStringLiteral("yes")); }
+    bool Json() const { return m_parser.isSet(QStringLiteral("json")); }
     // The database named by "--db"; empty for the current database.
     QString DbChoice() const { return m_parser.value(QStringLiteral("db")); }
     const QString& Command() const { return m_command; }

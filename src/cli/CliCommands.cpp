@@ -10,6 +10,9 @@ const std::vector<CliCommand>& CliCommands() {
         {"import", "Import records from files with an import plug-in.", &RunImportCommand},
         {"export", "Export the records in view to a file with an export plug-in.",
          &RunExportCommand},
+        {"log", "Log a find, a search without a find or a note on a record.", &RunLogCommand},
+        {"fieldnotes", "Write the user's logs to a field notes file.", &RunFieldNotesCommand},
+        {"bugs", "List the travel bug inventory.", &RunBugsCommand},
     };
     return commands;
 }

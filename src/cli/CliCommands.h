@@ -14,6 +14,9 @@ int RunListCommand(const QStringList& arguments);
 int RunShowCommand(const QStringList& arguments);
 int RunImportCommand(const QStringList& arguments);
 int RunExportCommand(const QStringList& arguments);
+int RunLogCommand(const QStringList& arguments);
+int RunFieldNotesCommand(const QStringList& arguments);
+int RunBugsCommand(const QStringList& arguments);
 
 struct CliCommand {
     const char* name;

@@ -11,7 +11,11 @@
 #include "list/StatusWords.h"
 #include "settings/CAppSettings.h"
 
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QStringList>
+
+#include <iterator>
 
 namespace {
 
@@ -21,6 +25,19 @@ QString ColumnLetters(const QString& text) {
     if (letters.isEmpty() || CListColumns::ValidLetters(letters) != letters)
         return QString();
     return letters;
+}
+
+// The JSON key of each column, by letter from A: stable names for scripts, unlike the titles.
+const char* const kColumnKeys[] = {
+    "type",     "container", "bug",     "notes",    "found",       "bookmark", "name",
+    "wpt",      "diff",      "terr",    "distance", "bearing",     "owner",    "huntEnd",
+    "disabled", "custom1",   "custom2", "custom3",  "findPercent",
+};
+
+QString ColumnKey(QChar letter) {
+    const int index = letter.unicode() - u'A';
+    return index >= 0 && index < int(std::size(kColumnKeys)) ? QLatin1String(kColumnKeys[index])
+                                                             : QString(letter);
 }
 
 } // namespace
@@ -50,6 +67,11 @@ int RunListCommand(const QStringList& arguments) {
                                   "changed)."));
     parser.AddFlag(QStringLiteral("no-units"), QStringLiteral("Print distances without unit."));
     CCliListView::AddOptions(parser);
+    parser.AddJsonFlag(QStringLiteral(
+        "the database, the category, the columns (letter, key, title) and the records (their "
+        "id and one key per column: type, container, bug, notes, found, bookmark, name, wpt, "
+        "diff, terr, distance, bearing, owner, huntEnd, disabled, custom1, custom2, custom3, "
+        "findPercent; the cells as the text shows them)"));
     if (const int parsed = parser.Parse(arguments, 0, 0); parsed != CCliParser::kRun)
         return parsed;
     const QString dbName = parser.DbChoice();
@@ -84,18 +106,41 @@ int RunListCommand(const QStringList& arguments) {
     if (!view.Load(*db.Get(), category))
         return kExitFailure;
 
+    CRecordList& list = view.List();
+    auto cellOf = [&list](CRecordSummary& summary, QChar letter) {
+        const int kind = CListColumns::KindOf(letter);
+        return CListColumns::IsIconKind(kind) ? StatusIconWord(summary, kind)
+                                              : list.CellText(summary, letter);
+    };
+    if (parser.Json()) {
+        QJsonArray columns;
+        for (const QChar letter : letters)
+            columns.append(QJsonObject{{QStringLiteral("letter"), QString(letter)},
+                                       {QStringLiteral("key"), ColumnKey(letter)},
+                                       {QStringLiteral("title"),
+                                        CListColumns::HeaderTitle(CListColumns::KindOf(letter))}});
+        QJsonArray records;
+        for (CRecordSummary* summary : list.Visible()) {
+            QJsonObject record{{QStringLiteral("id"), qint64(summary->id)}};
+            for (const QChar letter : letters)
+                record[ColumnKey(letter)] = cellOf(*summary, letter);
+            records.append(record);
+        }
+        PrintJson(QJsonObject{{QStringLiteral("database"), db.Name()},
+                              {QStringLiteral("category"), list.CategoryName()},
+                              {QStringLiteral("columns"), columns},
+                              {QStringLiteral("records"), records}});
+        return kExitOk;
+    }
+
     QStringList cells;
     for (const QChar letter : letters)
         cells << CListColumns::HeaderTitle(CListColumns::KindOf(letter));
     QString out = cells.join(u'\t') + u'\n';
-    CRecordList& list = view.List();
     for (CRecordSummary* summary : list.Visible()) {
         cells.clear();
-        for (const QChar letter : letters) {
-            const int kind = CListColumns::KindOf(letter);
-            cells << CellForLine(CListColumns::IsIconKind(kind) ? StatusIconWord(*summary, kind)
-                                                                : list.CellText(*summary, letter));
-        }
+        for (const QChar letter : letters)
+            cells << CellForLine(cellOf(*summary, letter));
         out += cells.join(u'\t');
         out += u'\n';
         if (out.size() > 1 << 16) {

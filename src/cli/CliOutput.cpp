@@ -1,5 +1,10 @@
 #include "cli/CliOutput.h"
 
+#include "util/Timestamps.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
 #include <cstdio>
 
 namespace {
@@ -33,4 +38,16 @@ QString CellForLine(QString text) {
             c = u' ';
     }
     return text;
+}
+
+void PrintJson(const QJsonObject& object) {
+    PrintOut(QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Indented)));
+}
+
+QString TimestampIso(quint64 timestamp) {
+    if (timestamp == 0)
+        return QString();
+    // A fixed offset, so that the text carries it whatever Qt does for local times.
+    const QDateTime local = TimestampToLocal(timestamp);
+    return local.toOffsetFromUtc(local.offsetFromUtc()).toString(Qt::ISODate);
 }

@@ -13,6 +13,7 @@
 #include "settings/CAppSettings.h"
 
 #include <QFileInfo>
+#include <QJsonObject>
 
 namespace {
 
@@ -46,6 +47,25 @@ QStringList MissingRoutingCategories(const CCacheDb& db) {
             missing << name;
     }
     return missing;
+}
+
+// The list's Export Records: every record in view with coordinates, in list order, handed to the
+// plug-in with the database and category the list shows. Returns the plug-in's result; the
+// records handed over stay in the plug-in manager's queue.
+qint32 ExportView(CCliListView& view, const QString& dbName, const QString& plugin,
+                  const QString& file, const QString& maxCount) {
+    CPluginMgr& plugins = CPluginMgr::Global();
+    plugins.ResetQueue();
+    for (CRecordSummary* summary : view.List().Visible())
+        plugins.QueueSummary(*summary);
+    plugins.SetListCategory(view.List().CategoryId());
+    CAppSettings::Global().m_database = dbName;
+
+    CCliPluginDialogs dialogs;
+    dialogs.SetSelection(kRoleExportRecords, plugin, maxCount);
+    const qint32 result = InvokeWithFiles(kRoleExportRecords, {file}, dialogs);
+    plugins.TakeChanged();
+    return result;
 }
 
 } // namespace
@@ -186,24 +206,79 @@ int RunExportCommand(const QStringList& arguments) {
     if (plugin.isEmpty())
         return kExitFailure;
 
-    // The list's Export Records: every record in view with coordinates, in list order, and the
-    // database and category the list shows.
+    const qint32 result = ExportView(view, db.Name(), plugin, file, maxCount);
     CPluginMgr& plugins = CPluginMgr::Global();
-    plugins.ResetQueue();
-    for (CRecordSummary* summary : view.List().Visible())
-        plugins.QueueSummary(*summary);
-    plugins.SetListCategory(view.List().CategoryId());
-    CAppSettings::Global().m_database = db.Name();
-
-    CCliPluginDialogs dialogs;
-    dialogs.SetSelection(kRoleExportRecords, plugin, maxCount);
-    const qint32 result = InvokeWithFiles(kRoleExportRecords, {file}, dialogs);
-    plugins.TakeChanged();
     if (result == 0)
         return Fail(QStringLiteral("the export plug-in \"%1\" reported a failure").arg(plugin));
     PrintOut(QStringLiteral("Exported %1 of %2 records in view to \"%3\" with \"%4\".\n")
                  .arg(qsizetype(plugins.Queue().size()))
                  .arg(view.List().VisibleCount())
                  .arg(file, plugin));
+    return kExitOk;
+}
+
+int RunFieldNotesCommand(const QStringList& arguments) {
+    const QString pluginName = QStringLiteral("Field Notes Export");
+    CCliParser parser(
+        QStringLiteral("fieldnotes"), CommandSummary(QStringLiteral("fieldnotes")),
+        QStringLiteral("Runs the export plug-in \"Field Notes Export\" as the list's Export "
+                       "Records runs it, on a view of every record with a log of the user (the "
+                       "stored filters are left aside for this run; the stored sort order "
+                       "stays). As with every export, records without coordinates are not "
+                       "handed over; the plug-in writes the logs that have a time (the end time, "
+                       "else the start time) and says how many it left out."));
+    parser.AddDbOption();
+    parser.AddValueOption(QStringLiteral("category"),
+                          QStringLiteral("Only the logged records of this category (default: "
+                                         "All)."),
+                          QStringLiteral("NAME"));
+    parser.AddJsonFlag(QStringLiteral("a summary: database, file, plugin, logged (records with "
+                                      "a log in view), handedOver (those with coordinates) and "
+                                      "written (the logs the plug-in wrote)"));
+    parser.AddArgument(
+        QStringLiteral("FILE"),
+        QStringLiteral("The field notes file to write (UTF-16 with a byte order mark)."),
+        QStringLiteral("FILE"));
+    if (const int parsed = parser.Parse(arguments, 1, 1); parsed != CCliParser::kRun)
+        return parsed;
+    const QString file = QFileInfo(parser.Arguments().first()).absoluteFilePath();
+
+    CCliSession session(parser.AnswerYes());
+    CCliListView::ShowLoggedOnly(CAppSettings::Global());
+    CCliDatabase db;
+    if (!db.OpenChosen(parser.DbChoice()))
+        return kExitFailure;
+    CCliListView view;
+    const QString category = parser.IsSet(QStringLiteral("category"))
+                                 ? parser.Value(QStringLiteral("category"))
+                                 : kAllCategory;
+    if (!view.Load(*db.Get(), category))
+        return kExitFailure;
+    const QString plugin =
+        CCliPluginDialogs::ChoosePlugin(kRoleExportRecords, pluginName, QStringLiteral("export"));
+    if (plugin.isEmpty())
+        return kExitFailure;
+
+    const qint32 written = ExportView(view, db.Name(), plugin, file, QString());
+    if (written <= 0)
+        return Fail(QStringLiteral("no field notes were written to \"%1\"").arg(file));
+    const qsizetype logged = view.List().VisibleCount();
+    const qsizetype handedOver = qsizetype(CPluginMgr::Global().Queue().size());
+    if (parser.Json()) {
+        PrintJson(QJsonObject{{QStringLiteral("database"), db.Name()},
+                              {QStringLiteral("file"), file},
+                              {QStringLiteral("plugin"), plugin},
+                              {QStringLiteral("logged"), qint64(logged)},
+                              {QStringLiteral("handedOver"), qint64(handedOver)},
+                              {QStringLiteral("written"), qint64(written)}});
+        return kExitOk;
+    }
+    PrintOut(QStringLiteral("Wrote %1 field notes to \"%2\": %3 records with a log in \"%4\", %5 "
+                            "of them with coordinates.\n")
+                 .arg(written)
+                 .arg(file)
+                 .arg(logged)
+                 .arg(db.Name())
+                 .arg(handedOver));
     return kExitOk;
 }

@@ -11,6 +11,8 @@
 #include "recordview/CRecPageGenerator.h"
 #include "util/CVoiceNotes.h"
 
+#include <QJsonObject>
+
 int RunShowCommand(const QStringList& arguments) {
     CCliParser parser(QStringLiteral("show"), CommandSummary(QStringLiteral("show")),
                       QStringLiteral("Pages: main, hints, log<N>, images, image<N>, each "
@@ -18,6 +20,8 @@ int RunShowCommand(const QStringList& arguments) {
     parser.AddDbOption();
     parser.AddValueOption(QStringLiteral("page"), QStringLiteral("The page (default: main)."),
                           QStringLiteral("NAME"));
+    parser.AddJsonFlag(QStringLiteral("the record's database, id, waypoint ID, name, page and "
+                                      "page HTML"));
     parser.AddArgument(QStringLiteral("WAYPOINT"), QStringLiteral("The record's waypoint ID."),
                        QStringLiteral("WAYPOINT"));
     if (const int parsed = parser.Parse(arguments, 1, 1); parsed != CCliParser::kRun)
@@ -46,6 +50,18 @@ int RunShowCommand(const QStringList& arguments) {
     voiceNotes.SetRecord(db.Name(), record.id);
     generator.SetVoiceNoteQuery([&voiceNotes] { return voiceNotes.NoteExists(); });
     generator.PrepareRelatedSection();
-    PrintOut(generator.PageHtml(page));
+    const QString html = generator.PageHtml(page);
+    if (!parser.Json()) {
+        PrintOut(html);
+        return kExitOk;
+    }
+    QJsonObject json;
+    json[QStringLiteral("database")] = db.Name();
+    json[QStringLiteral("id")] = qint64(record.id);
+    json[QStringLiteral("wpt")] = record.wpt;
+    json[QStringLiteral("name")] = record.name;
+    json[QStringLiteral("page")] = page;
+    json[QStringLiteral("html")] = html;
+    PrintJson(json);
     return kExitOk;
 }

@@ -16,10 +16,11 @@ QString OverviewText() {
                        .arg(kCliName);
     for (const CliCommand& command : CliCommands())
         text += QStringLiteral("  %1%2\n")
-                    .arg(QLatin1String(command.name), -9)
+                    .arg(QLatin1String(command.name), -11)
                     .arg(QLatin1String(command.summary));
     text += QStringLiteral(
-                "\n'%1 COMMAND --help' describes a command.\n"
+                "\n'%1 COMMAND --help' describes a command. Without --db a command works on the "
+                "program's current database.\n"
                 "The home folder is $QUARRYBOOK_HOME when set. Exit codes: 0 success, 1 failure, "
                 "2 usage error.\n")
                 .arg(kCliName);

@@ -76,11 +76,14 @@ TEST_F(CliCommandsTest, HelpForEveryCommand) {
     EXPECT_EQ(overview.code, 0);
     struct Case {
         const char* command;
-        bool db; // takes --db
+        bool db;   // takes --db
+        bool json; // takes --json
     };
     const Case cases[] = {
-        {"dbs", false}, {"count", true},  {"create", true}, {"list", true},
-        {"show", true}, {"import", true}, {"export", true},
+        {"dbs", false, false},   {"count", true, false}, {"create", true, false},
+        {"list", true, true},    {"show", true, true},   {"import", true, false},
+        {"export", true, false}, {"log", true, true},    {"fieldnotes", true, true},
+        {"bugs", false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);
@@ -92,6 +95,7 @@ TEST_F(CliCommandsTest, HelpForEveryCommand) {
             << help.out.toStdString();
         EXPECT_TRUE(help.out.contains(QStringLiteral("--yes")));
         EXPECT_EQ(help.out.contains(QStringLiteral("--db")), c.db);
+        EXPECT_EQ(help.out.contains(QStringLiteral("--json")), c.json);
         EXPECT_EQ(Run({QStringLiteral("help"), name}).out, help.out);
     }
     // Help needs no home folder contents and creates none.
