@@ -67,9 +67,7 @@ bool CMainApp::InitInstance(const QString& commandLine) {
     // 9. The plug-in folder, with the plug-ins that come with the program brought up to date.
     const QString pluginFolder = CPluginMgr::Global().PluginFolder();
     QDir().mkpath(pluginFolder);
-    const QString bundled = BundledPluginFolder();
-    if (!bundled.isEmpty())
-        CopyBundledPlugins(bundled, pluginFolder);
+    CopyBundledPlugins(BundledPluginFolders(), pluginFolder);
 
     // 10. The voice-note recorder took the home folder when it was constructed.
 

@@ -7,26 +7,42 @@
 
 #include <cstdio>
 
-QString BundledPluginFolder() {
-    const QString exeDir = QCoreApplication::applicationDirPath();
-    const QString installed = exeDir + QStringLiteral("/../lib/quarrybook/plugins");
-    if (QFileInfo(installed).isDir())
-        return QDir(installed).absolutePath();
+QStringList BundledPluginFolders(const QString& exeDir) {
+    QStringList folders;
+    const QString exe = QDir(exeDir).absolutePath();
 #if defined(QB_BUILD_TREE) && defined(QB_BUNDLED_PLUGIN_DIR)
     // Run from the build tree: the plug-ins are built into one folder of it.
     const QString buildTree = QStringLiteral(QB_BUILD_TREE);
     const QString built = QStringLiteral(QB_BUNDLED_PLUGIN_DIR);
-    if (QDir(exeDir).absolutePath().startsWith(buildTree + u'/') && QFileInfo(built).isDir())
-        return built;
+    if (exe.startsWith(buildTree + u'/') && QFileInfo(built).isDir())
+        folders << built;
 #endif
-    return QString();
+    const QString installed = QDir::cleanPath(exe + QStringLiteral("/../lib/quarrybook/plugins"));
+    if (QFileInfo(installed).isDir() && !folders.contains(installed))
+        folders << installed;
+    return folders;
 }
 
-int CopyBundledPlugins(const QString& from, const QString& to) {
+QStringList BundledPluginFolders() {
+    return BundledPluginFolders(QCoreApplication::applicationDirPath());
+}
+
+QString BundledPluginFolder() {
+    const QStringList folders = BundledPluginFolders();
+    return folders.isEmpty() ? QString() : folders.first();
+}
+
+namespace {
+
+// Copies the libraries of `from` not named in `taken`, adding the names it has seen.
+int CopyNewer(const QString& from, const QString& to, QStringList& taken) {
     int copied = 0;
     const QFileInfoList sources =
         QDir(from).entryInfoList({QStringLiteral("*.so")}, QDir::Files | QDir::Readable);
     for (const QFileInfo& source : sources) {
+        if (taken.contains(source.fileName()))
+            continue;
+        taken << source.fileName();
         const QFileInfo target(to + u'/' + source.fileName());
         if (target.exists() && target.lastModified() >= source.lastModified())
             continue;
@@ -46,5 +62,20 @@ int CopyBundledPlugins(const QString& from, const QString& to) {
         }
         ++copied;
     }
+    return copied;
+}
+
+} // namespace
+
+int CopyBundledPlugins(const QString& from, const QString& to) {
+    QStringList taken;
+    return CopyNewer(from, to, taken);
+}
+
+int CopyBundledPlugins(const QStringList& from, const QString& to) {
+    QStringList taken;
+    int copied = 0;
+    for (const QString& folder : from)
+        copied += CopyNewer(folder, to, taken);
     return copied;
 }
