@@ -75,6 +75,14 @@ QStringList CPluginUi::OpenFiles(const QString& caption, const QString& filter) 
     if (!Interactive()) {
         return FilesFromEnvironment();
     }
+    // Files the user opened the program with, handed over by the host for this import
+    // (CPluginMgr::kImportFilesProperty): they are the choice, no file dialog asks again.
+    const QStringList handed =
+        QCoreApplication::instance()->property("quarrybookImportFiles").toStringList();
+    if (!handed.isEmpty()) {
+        RememberFolder(handed.first());
+        return handed;
+    }
     const QStringList files =
         QFileDialog::getOpenFileNames(QApplication::activeWindow(), caption, StartFolder(), filter);
     if (!files.isEmpty()) {

@@ -32,7 +32,9 @@ public:
     void SetDefaultFolder(const QString& folder) { m_defaultFolder = folder; }
     QString StartFolder() const;
 
-    // Interactive: the chosen files (empty when cancelled). Otherwise QUARRYBOOK_FILES.
+    // Interactive: the files the host handed over for this import (the program was opened with
+    // them), else the files chosen in a file dialog (empty when cancelled). Otherwise
+    // QUARRYBOOK_FILES.
     QStringList OpenFiles(const QString& caption, const QString& filter);
     // Interactive: the chosen path (empty when cancelled). Otherwise the first QUARRYBOOK_FILES
     // line.

@@ -3,8 +3,10 @@
 #include "ui/framework/ApplicationSetup.h"
 #include "ui/framework/CQtUserInterface.h"
 #include "ui/framework/CSingleInstance.h"
+#include "util/CommandLine.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QSocketNotifier>
 #include <QStringList>
 
@@ -49,11 +51,13 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Quarrybook"));
     QApplication::setDesktopFileName(QStringLiteral("quarrybook"));
 
-    // The command line without the program's own name: a record link such as "qbook:GC12ABC".
+    // The command line without the program's own name: a record link such as "qbook:GC12ABC",
+    // or geocache files to import (a file manager's "Open with"), made absolute here so that a
+    // running instance in another folder finds them.
     QStringList arguments = QApplication::arguments();
     if (!arguments.isEmpty())
         arguments.removeFirst();
-    const QString commandLine = arguments.join(QLatin1Char(' '));
+    const QString commandLine = CommandTextFromArguments(arguments, QDir::currentPath());
 
     // A running instance takes over the command line; this one ends without a window.
     if (CSingleInstance::HandOver(commandLine))

@@ -120,6 +120,15 @@ public:
     // (no plug-in, cancelled, stale choice, refused, library not loadable) or it failed.
     qint32 Invoke(int role, const QString& name = QString());
 
+    // Files handed to the program for import (opened with it from a file manager): the next
+    // import (role 7) shows them in its dialog and hands them to the plug-in, which then asks for
+    // no files itself. Taken by that invocation, whether it runs or is cancelled.
+    void SetImportFiles(const QStringList& files) { m_importFiles = files; }
+    const QStringList& ImportFiles() const { return m_importFiles; }
+    // The application property under which an import plug-in finds those files while it runs
+    // (a QStringList; the shipped plug-ins' CPluginUi::OpenFiles reads it).
+    static constexpr const char* kImportFilesProperty = "quarrybookImportFiles";
+
     // The id of the record the plug-in saved last, when it asked for it to be shown; 0 otherwise.
     quint32 GetSavedRecordId() const { return m_savedRecordId; }
     // Whether a plug-in saved a record since the last call; clears the flag.
@@ -160,6 +169,7 @@ private:
     QString m_programFolder;
     QString m_discoveryCacheFile;
     IPluginDialogs* m_dialogs = nullptr;
+    QStringList m_importFiles;
     quint16 m_listCategory = 0;
 
     std::vector<std::unique_ptr<CPluginInfo>> m_entries;

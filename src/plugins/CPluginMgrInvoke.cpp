@@ -10,6 +10,9 @@
 #include "settings/CAppSettings.h"
 #include "util/CUserInterface.h"
 
+#include <QCoreApplication>
+#include <QVariant>
+
 #include <optional>
 
 namespace {
@@ -102,6 +105,15 @@ qint32 CPluginMgr::Invoke(int role, const QString& givenName) {
         ~BusyScope() { busy = false; }
     } busyScope(m_busy);
 
+    // Files handed to the program go to this import only, whatever becomes of it.
+    QStringList importFiles;
+    if (role == kRoleImportRecords)
+        importFiles = m_importFiles;
+    struct ImportFilesScope {
+        QStringList& files;
+        ~ImportFilesScope() { files.clear(); }
+    } importFilesScope{m_importFiles};
+
     CAppSettings& settings = CAppSettings::Global();
     QString name = givenName;
     QString dbName = settings.m_database;
@@ -156,7 +168,12 @@ qint32 CPluginMgr::Invoke(int role, const QString& givenName) {
     m_cursor = 0;
     CPluginMgr* const previous = s_invoking;
     s_invoking = this;
+    QCoreApplication* const app = QCoreApplication::instance();
+    if (app && !importFiles.isEmpty())
+        app->setProperty(kImportFilesProperty, importFiles);
     const qint32 invoked = invoke(&block);
+    if (app && !importFiles.isEmpty())
+        app->setProperty(kImportFilesProperty, QVariant());
     s_invoking = previous;
     library.Unload();
 

@@ -6,6 +6,7 @@
 #include "db/CCacheDb.h"
 #include "list/CRecordList.h"
 #include "plugins/BundledPlugins.h"
+#include "plugins/CPluginMgr.h"
 #include "settings/CSettingsStore.h"
 #include "travelbugs/CBugInventory.h"
 #include "ui/framework/CModalRunner.h"
@@ -13,16 +14,25 @@
 #include "ui/list/CMainFrame.h"
 #include "ui/list/CRecListView.h"
 #include "ui/list/CVgaNoticeDlg.h"
+#include "ui/plugins/CImportOptionPage.h"
+#include "ui/plugins/CImportRecsDlg.h"
 #include "ui/recordview/CRecViewWnd.h"
 #include "util/Timestamps.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QLabel>
+#include <QMessageBox>
 #include <QProcess>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -203,6 +213,65 @@ TEST_F(StartupTest, SecondStartHandsOverItsCommandLineAndEnds) {
         EXPECT_EQ(View()->SelectedSummary()->id, id);
     }
     EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(StartupTest, SecondStartWithAGpxFileOpensTheImportWithTheFileChosen) {
+    Start();
+    WriteFile(QStringLiteral("downloads/One Cache.gpx"), R"(<?xml version="1.0" encoding="UTF-8"?>
+<gpx xmlns="http://www.topografix.com/GPX/1/0" version="1.0" creator="test">
+  <wpt lat="48.137" lon="11.576">
+    <name>GC11111</name><sym>Geocache</sym><type>Geocache|Traditional Cache</type>
+    <groundspeak:cache id="1" available="True" archived="False"
+        xmlns:groundspeak="http://www.groundspeak.com/cache/1/0/1">
+      <groundspeak:name>Quarry Rim</groundspeak:name>
+      <groundspeak:type>Traditional Cache</groundspeak:type>
+    </groundspeak:cache>
+  </wpt>
+</gpx>
+)");
+    const QString file = Path(QStringLiteral("downloads/One Cache.gpx"));
+
+    // What the plug-in shows on its own: a file dialog is a fault (the file was handed over),
+    // its closing report is answered as a user would.
+    QStringList reports;
+    QTimer watchdog;
+    QObject::connect(&watchdog, &QTimer::timeout, [&reports] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* chooser = qobject_cast<QFileDialog*>(modal)) {
+            ADD_FAILURE() << "the import asked for files";
+            chooser->reject();
+        } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            reports << box->text();
+            box->accept();
+        }
+    });
+    watchdog.start(50);
+
+    bool opened = false;
+    CModalRunner::ScriptAs<CImportRecsDlg>([&](CImportRecsDlg& sheet) {
+        opened = true;
+        EXPECT_EQ(sheet.Files(), QStringList{file});
+        EXPECT_EQ(sheet.OptionPage()->PluginList()->currentText(), QStringLiteral("GPX Import"));
+        EXPECT_TRUE(sheet.OptionPage()->FilesLabel()->isVisibleTo(&sheet));
+        EXPECT_EQ(sheet.OptionPage()->FilesLabel()->text(), QStringLiteral("Files: One Cache.gpx"));
+        sheet.StartButton()->click();
+    });
+
+    // The file manager starts the program in some folder with the file's path as it knows it.
+    QProcess second;
+    second.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    second.setWorkingDirectory(Path(QStringLiteral("downloads")));
+    second.start(QStringLiteral(QB_QUARRYBOOK_EXE), {QStringLiteral("One Cache.gpx")});
+    ASSERT_TRUE(
+        QTest::qWaitFor([&second] { return second.state() == QProcess::NotRunning; }, 20000));
+    EXPECT_EQ(qint8(second.exitCode()), -1);
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return opened && !reports.isEmpty(); }, 10000));
+    View()->ChooseCategory(0, QStringLiteral("All"));
+    View()->Reload();
+    EXPECT_EQ(RowNames(), QStringList{QStringLiteral("Quarry Rim")});
+    EXPECT_EQ(CPluginMgr::Global().ImportFiles(), QStringList());
+    EXPECT_TRUE(ui.messages.empty()) << ui.Texts().join(u'\n').toStdString();
 }
 
 } // namespace

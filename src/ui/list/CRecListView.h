@@ -91,7 +91,8 @@ public:
     // Called by the main window with a text from another program: stored as the pending request
     // under the request lock; it is served by the timer once the main window is in front.
     void OnRequest(const QString& text);
-    // Serves a request text: a waypoint ID, optionally after "qbook:" and slashes.
+    // Serves a request text: a waypoint ID, optionally after "qbook:" and slashes, or files to
+    // import (FilesOfCommandText), which run Import Records with the files chosen.
     void ServeRequest(const QString& text);
     // One run of the periodic timer.
     void OnTimer();

@@ -17,6 +17,7 @@
 #include "ui/list/CVgaNoticeDlg.h"
 #include "util/CClock.h"
 #include "util/CUserInterface.h"
+#include "util/CommandLine.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -140,6 +141,19 @@ void CRecListView::OnTimer() {
 }
 
 void CRecListView::ServeRequest(const QString& text) {
+    // Files the program was opened with: Import Records, with the files already chosen.
+    const QStringList files = FilesOfCommandText(text);
+    if (!files.isEmpty()) {
+        CPluginMgr& plugins = CPluginMgr::Global();
+        if (plugins.CountForRole(kRoleImportRecords) == 0) {
+            ShowError(QStringLiteral("No import plug-in is installed."));
+            return;
+        }
+        plugins.SetImportFiles(files);
+        m_frame->RunCommand(CommandId::ImportRecords);
+        plugins.SetImportFiles({});
+        return;
+    }
     QString wpt = text;
     wpt.remove(QLatin1Char('\\'));
     wpt = wpt.toLower();

@@ -5,11 +5,12 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QVBoxLayout>
 
 CImportOptionPage::CImportOptionPage(CImportRecsDlg& sheet, QWidget* parent)
-    : CPropertyPageEx(QStringLiteral("Options"), parent), m_sheet(sheet),
+    : CPropertyPageEx(QStringLiteral("Options"), parent), m_sheet(sheet), m_files(new QLabel(this)),
       m_plugins(new QComboBox(this)), m_databases(new QComboBox(this)),
       m_override(new QCheckBox(QStringLiteral("Override existing item category"), this)),
       m_merge(new QCheckBox(QStringLiteral("Merge records by waypoint ID"), this)),
@@ -21,7 +22,10 @@ CImportOptionPage::CImportOptionPage(CImportRecsDlg& sheet, QWidget* parent)
     pluginLabel->setBuddy(m_plugins);
     auto* databaseLabel = new QLabel(QStringLiteral("Database:"), this);
     databaseLabel->setBuddy(m_databases);
+    m_files->setWordWrap(true);
+    m_files->setTextFormat(Qt::PlainText);
     auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_files);
     layout->addWidget(pluginLabel);
     layout->addWidget(m_plugins);
     layout->addWidget(databaseLabel);
@@ -36,6 +40,13 @@ CImportOptionPage::CImportOptionPage(CImportRecsDlg& sheet, QWidget* parent)
 }
 
 void CImportOptionPage::OnInitPage() {
+    QStringList names;
+    for (const QString& file : m_sheet.Files())
+        names << QFileInfo(file).fileName();
+    m_files->setText(QStringLiteral("Files: ") + names.join(QStringLiteral(", ")));
+    m_files->setToolTip(m_sheet.Files().join(u'\n'));
+    m_files->setVisible(!names.isEmpty());
+
     const CImportChoices& choices = m_sheet.Choices();
     const int plugin = m_plugins->findText(choices.m_plugin, Qt::MatchFixedString);
     m_plugins->setCurrentIndex(plugin >= 0 ? plugin : (m_plugins->count() > 0 ? 0 : -1));

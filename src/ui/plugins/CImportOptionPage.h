@@ -5,10 +5,11 @@
 class CImportRecsDlg;
 class QCheckBox;
 class QComboBox;
+class QLabel;
 
 // The "Options" page of the import dialog: the import plug-in, the target database and the three
-// import options. Picking a database selects it in the dialog, which checks the routing
-// categories against it.
+// import options; above them the files to import when the program was opened with files. Picking a
+// database selects it in the dialog, which checks the routing categories against it.
 class CImportOptionPage : public CPropertyPageEx {
     Q_OBJECT
 public:
@@ -24,6 +25,8 @@ public:
     void OnDatabasePicked(int index);
 
     QComboBox* PluginList() const { return m_plugins; }
+    // "Files:" and their names; hidden when the dialog has no files.
+    QLabel* FilesLabel() const { return m_files; }
     QComboBox* DatabaseList() const { return m_databases; }
     QCheckBox* OverrideCheck() const { return m_override; }
     QCheckBox* MergeCheck() const { return m_merge; }
@@ -31,6 +34,7 @@ public:
 
 private:
     CImportRecsDlg& m_sheet;
+    QLabel* m_files;
     QComboBox* m_plugins;
     QComboBox* m_databases;
     QCheckBox* m_override;

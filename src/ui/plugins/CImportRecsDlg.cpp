@@ -29,11 +29,16 @@ CImportRecsDlg::CImportRecsDlg(const QStringList& pluginNames, const QStringList
     resize(360, 400);
 }
 
+// The shipped plug-in that reads GPX, LOC and pocket query files.
+const QString CImportRecsDlg::kFileImportPlugin = QStringLiteral("GPX Import");
+
 bool CImportRecsDlg::Prepare() {
     if (m_databaseNames.isEmpty())
         return false;
     const CAppSettings& settings = CAppSettings::Global();
     m_choices.Load(settings);
+    if (!m_files.isEmpty() && m_pluginNames.contains(kFileImportPlugin, Qt::CaseInsensitive))
+        m_choices.m_plugin = kFileImportPlugin;
     if (!m_choices.SelectInitialDatabase(m_databaseNames, settings, CCacheDbManager::Global()))
         return false;
     if (!m_startButton) {

@@ -27,6 +27,12 @@ public:
     CImportRecsDlg(const QStringList& pluginNames, const QStringList& databaseNames,
                    QWidget* parent = nullptr);
 
+    // Files the program was opened with: the Options page lists them, and the import plug-in
+    // that reads geocache files (kFileImportPlugin) is chosen when it is there. Set before Run.
+    void SetFiles(const QStringList& files) { m_files = files; }
+    const QStringList& Files() const { return m_files; }
+    static const QString kFileImportPlugin;
+
     // Prepares the dialog as it opens: false (the dialog ends as cancelled without showing) when
     // there is no database or none can be selected; otherwise the choices are loaded from the
     // settings and the target database is selected, which may warn that the routing categories
@@ -57,6 +63,7 @@ protected:
 private:
     QStringList m_pluginNames;
     QStringList m_databaseNames;
+    QStringList m_files;
     CImportChoices m_choices;
     CImportOptionPage* m_optionPage;
     CImportRoutingPage* m_routingPage;

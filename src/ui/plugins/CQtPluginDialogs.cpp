@@ -14,6 +14,7 @@ bool CQtPluginDialogs::RunImportDialog() {
     QStringList databases;
     CCacheDbManager::Global().ListDbs(databases);
     CImportRecsDlg dialog(plugins, databases, QApplication::activeWindow());
+    dialog.SetFiles(CPluginMgr::Global().ImportFiles());
     return dialog.Run();
 }
 
