@@ -26,9 +26,7 @@ CCliSession::CCliSession(bool answerYes) : m_ui(answerYes) {
     QDir().mkpath(CCacheDbManager::Global().Folder());
     const QString pluginFolder = m_core->Plugins().PluginFolder();
     QDir().mkpath(pluginFolder);
-    const QString bundled = BundledPluginFolder();
-    if (!bundled.isEmpty())
-        CopyBundledPlugins(bundled, pluginFolder);
+    CopyBundledPlugins(BundledPluginFolders(), pluginFolder);
     COptionList::CacheTypes().Load();
     COptionList::CacheTypes().Unload();
     ExpandLogTemplate(false);

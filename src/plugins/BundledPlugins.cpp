@@ -27,11 +27,6 @@ QStringList BundledPluginFolders() {
     return BundledPluginFolders(QCoreApplication::applicationDirPath());
 }
 
-QString BundledPluginFolder() {
-    const QStringList folders = BundledPluginFolders();
-    return folders.isEmpty() ? QString() : folders.first();
-}
-
 namespace {
 
 // Copies the libraries of `from` not named in `taken`, adding the names it has seen.

@@ -15,8 +15,6 @@
 QStringList BundledPluginFolders(const QString& exeDir);
 // The folders for the running executable.
 QStringList BundledPluginFolders();
-// The first of the running executable's folders; empty when there is none.
-QString BundledPluginFolder();
 
 // Copies every plug-in library ("*.so") of `from` into `to` that is missing there or older there.
 // A file is replaced by writing a copy beside it and renaming it over the old one, so that a
