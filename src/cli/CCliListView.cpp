@@ -1,5 +1,6 @@
 #include "cli/CCliListView.h"
 
+#include "cli/CCliDatabase.h"
 #include "cli/CCliParser.h"
 #include "cli/CliOutput.h"
 #include "db/CCacheDb.h"
@@ -212,4 +213,13 @@ bool CCliListView::Load(CCacheDb& db, const QString& category) {
         return false;
     m_list.ApplyFilters();
     return true;
+}
+
+bool CCliListView::LoadChosen(CCliDatabase& db, const CCliParser& parser) {
+    if (!db.OpenChosen(parser.DbChoice()))
+        return false;
+    const QString category = parser.IsSet(QStringLiteral("category"))
+                                 ? parser.Value(QStringLiteral("category"))
+                                 : kAllCategory;
+    return Load(*db.Get(), category);
 }

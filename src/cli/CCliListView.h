@@ -6,6 +6,7 @@
 
 class CAppSettings;
 class CCacheDb;
+class CCliDatabase;
 class CCliParser;
 
 // The records in view, as the list window computes them: the options that choose the category,
@@ -28,6 +29,10 @@ public:
     // applies the filters and the sort order. False, after a message on standard error, when the
     // database has no category of that name.
     bool Load(CCacheDb& db, const QString& category);
+    // Opens the database the command works on ("--db", else the program's current one) into
+    // `db` and loads the view of the category "--category" names ("All" without it). False,
+    // after a message on standard error, when either fails.
+    bool LoadChosen(CCliDatabase& db, const CCliParser& parser);
 
     CRecordList& List() { return m_list; }
 

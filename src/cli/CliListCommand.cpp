@@ -74,7 +74,6 @@ int RunListCommand(const QStringList& arguments) {
         "findPercent; the cells as the text shows them)"));
     if (const int parsed = parser.Parse(arguments, 0, 0); parsed != CCliParser::kRun)
         return parsed;
-    const QString dbName = parser.DbChoice();
     QString letters;
     if (parser.IsSet(QStringLiteral("columns"))) {
         letters = ColumnLetters(parser.Value(QStringLiteral("columns")));
@@ -97,13 +96,8 @@ int RunListCommand(const QStringList& arguments) {
         letters = CListColumns::ValidLetters(CListColumns::ReadColumns());
 
     CCliDatabase db;
-    if (!db.OpenChosen(dbName))
-        return kExitFailure;
     CCliListView view;
-    const QString category = parser.IsSet(QStringLiteral("category"))
-                                 ? parser.Value(QStringLiteral("category"))
-                                 : kAllCategory;
-    if (!view.Load(*db.Get(), category))
+    if (!view.LoadChosen(db, parser))
         return kExitFailure;
 
     CRecordList& list = view.List();

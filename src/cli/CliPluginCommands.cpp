@@ -178,7 +178,6 @@ int RunExportCommand(const QStringList& arguments) {
                        QStringLiteral("FILE"));
     if (const int parsed = parser.Parse(arguments, 1, 1); parsed != CCliParser::kRun)
         return parsed;
-    const QString dbName = parser.DbChoice();
     const QString maxCount = parser.Value(QStringLiteral("max"));
     bool maxIsNumber = true;
     if (!maxCount.isEmpty())
@@ -193,13 +192,8 @@ int RunExportCommand(const QStringList& arguments) {
     CCliSession session(parser.AnswerYes());
     CCliListView::ApplyOptions(parser, CAppSettings::Global(), error);
     CCliDatabase db;
-    if (!db.OpenChosen(dbName))
-        return kExitFailure;
     CCliListView view;
-    const QString category = parser.IsSet(QStringLiteral("category"))
-                                 ? parser.Value(QStringLiteral("category"))
-                                 : kAllCategory;
-    if (!view.Load(*db.Get(), category))
+    if (!view.LoadChosen(db, parser))
         return kExitFailure;
     const QString plugin = CCliPluginDialogs::ChoosePlugin(
         kRoleExportRecords, parser.Value(QStringLiteral("plugin")), QStringLiteral("export"));
@@ -246,13 +240,8 @@ int RunFieldNotesCommand(const QStringList& arguments) {
     CCliSession session(parser.AnswerYes());
     CCliListView::ShowLoggedOnly(CAppSettings::Global());
     CCliDatabase db;
-    if (!db.OpenChosen(parser.DbChoice()))
-        return kExitFailure;
     CCliListView view;
-    const QString category = parser.IsSet(QStringLiteral("category"))
-                                 ? parser.Value(QStringLiteral("category"))
-                                 : kAllCategory;
-    if (!view.Load(*db.Get(), category))
+    if (!view.LoadChosen(db, parser))
         return kExitFailure;
     const QString plugin =
         CCliPluginDialogs::ChoosePlugin(kRoleExportRecords, pluginName, QStringLiteral("export"));
