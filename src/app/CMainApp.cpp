@@ -1,11 +1,7 @@
 #include "app/CMainApp.h"
 
-#include "db/CCacheDbManager.h"
-#include "editors/LogTemplate.h"
-#include "plugins/BundledPlugins.h"
-#include "plugins/CPluginMgr.h"
+#include "plugins/HomeFolderFiles.h"
 #include "settings/CAppSettings.h"
-#include "settings/COptionList.h"
 #include "travelbugs/CBugInventory.h"
 #include "ui/framework/CSingleInstance.h"
 #include "ui/framework/ScreenDensity.h"
@@ -14,7 +10,6 @@
 #include "util/HomeFolder.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -61,22 +56,10 @@ bool CMainApp::InitInstance(const QString& commandLine) {
     if (!CBugInventory::Global().Open(m_programFolder))
         return false;
 
-    // 8. The database folder (a failure shows later, when a database cannot be opened).
-    QDir().mkpath(CCacheDbManager::Global().Folder());
-
-    // 9. The plug-in folder, with the plug-ins that come with the program brought up to date.
-    const QString pluginFolder = CPluginMgr::Global().PluginFolder();
-    QDir().mkpath(pluginFolder);
-    CopyBundledPlugins(BundledPluginFolders(), pluginFolder);
-
-    // 10. The voice-note recorder took the home folder when it was constructed.
-
-    // 11. Load the cache types once and let them go, so that a first start writes their file.
-    COptionList::CacheTypes().Load();
-    COptionList::CacheTypes().Unload();
-
-    // 12. The log template: a missing or empty file is written with the default template.
-    ExpandLogTemplate(false);
+    // 8, 9, 11, 12. The database folder, the plug-in folder with the plug-ins that come with
+    //              the program brought up to date, the cache type file and the log template.
+    //              10: the voice-note recorder took the home folder when it was constructed.
+    MakeHomeFolderFiles();
 
     // 13, 14. The settings.
     CAppSettings::Global().LoadSettings();
