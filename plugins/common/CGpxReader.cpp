@@ -83,21 +83,25 @@ void CGpxReader::FinishBuildThread() {
 
 CGpxReader::Raw* CGpxReader::TakeFree() {
     std::unique_lock<std::mutex> lock(m_mutex);
-    m_freeCv.wait(lock, [this] { return !m_free.empty(); });
+    // Once none is free, the parser waits for half of them: woken for every single object, the
+    // two threads would take turns waypoint by waypoint.
+    if (m_free.empty()) {
+        m_freeCv.wait(lock, [this] { return m_free.size() >= kWakeCount; });
+    }
     Raw* raw = m_free.back();
     m_free.pop_back();
     return raw;
 }
 
 void CGpxReader::HandOver(Raw* raw) {
-    bool wasEmpty = false;
+    bool wake = false;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        wasEmpty = m_filled.empty();
         m_filled.push_back(raw);
+        wake = m_filled.size() == kWakeCount;
     }
-    // The build thread only ever waits on an empty queue.
-    if (wasEmpty) {
+    // The build thread waits on an empty queue until half of the objects are filled.
+    if (wake) {
         m_filledCv.notify_one();
     }
 }
@@ -107,7 +111,14 @@ void CGpxReader::BuildLoop() {
         Raw* raw = nullptr;
         {
             std::unique_lock<std::mutex> lock(m_mutex);
-            m_filledCv.wait(lock, [this] { return !m_filled.empty() || m_parseDone; });
+            // Woken for each waypoint, the threads would take turns; an empty queue is left
+            // until half of the objects are filled (or the parser has finished). Neither side
+            // can wait for ever: with the parser waiting, every object is filled, free or being
+            // built, so half of them are filled or free.
+            if (m_filled.empty()) {
+                m_filledCv.wait(lock,
+                                [this] { return m_filled.size() >= kWakeCount || m_parseDone; });
+            }
             if (m_filled.empty()) {
                 return;
             }
@@ -118,14 +129,14 @@ void CGpxReader::BuildLoop() {
         if (!m_sinkStopped.load(std::memory_order_relaxed) && !Build(*raw)) {
             m_sinkStopped.store(true, std::memory_order_relaxed);
         }
-        bool wasEmpty = false;
+        bool wake = false;
         {
             std::lock_guard<std::mutex> lock(m_mutex);
-            wasEmpty = m_free.empty();
             m_free.push_back(raw);
+            wake = m_free.size() == kWakeCount;
         }
-        // The parser only ever waits when no object is free.
-        if (wasEmpty) {
+        // The parser waits, when none is free, until half of the objects are.
+        if (wake) {
             m_freeCv.notify_one();
         }
     }

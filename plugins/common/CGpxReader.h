@@ -109,6 +109,7 @@ private:
     void HandOver(Raw* raw);
     void BuildLoop();
     static constexpr size_t kRawObjects = 16;
+    static constexpr size_t kWakeCount = kRawObjects / 2;
 
     CXmlStream m_stream;
     const Sink* m_sink = nullptr;

@@ -3,6 +3,8 @@
 #include "GeoText.h"
 #include "HtmlEntities.h"
 
+#include <iterator>
+
 using namespace qbgeo;
 
 namespace {
@@ -26,22 +28,23 @@ bool IsAsciiLetter(QChar c) {
     return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
 }
 
-// The text a numeric reference stands for; empty for characters that have no place in text.
-QString NumericCharacter(char32_t value) {
+// The character a numeric reference stands for; 0 for characters that have no place in text.
+char32_t NumericCharacter(char32_t value) {
     if (value >= 0x80 && value < 0xA0) {
         value = Windows1252Char(uint8_t(value)); // what browsers do with these
     }
     if (value == 0 || value > 0x10FFFF || (value >= 0xD800 && value < 0xE000)) {
-        return QString(QChar::ReplacementCharacter);
+        return QChar::ReplacementCharacter;
     }
     if (value < 0x20 && value != u'\t' && value != u'\n' && value != u'\r') {
-        return QString();
+        return 0;
     }
-    return QString::fromUcs4(&value, 1);
+    return value;
 }
 
-// Reads a reference at `at` ("&..."); returns its length, 0 when it is none, and its text.
-qsizetype ReadReference(QStringView html, qsizetype at, QString& text) {
+// Reads a reference at `at` ("&..."); returns its length, 0 when it is none, and the character
+// it stands for (0 when it stands for nothing).
+qsizetype ReadReference(QStringView html, qsizetype at, char32_t& character) {
     qsizetype i = at + 1;
     const qsizetype n = html.size();
     if (i < n && html[i] == u'#') {
@@ -67,7 +70,7 @@ qsizetype ReadReference(QStringView html, qsizetype at, QString& text) {
         if (i == digitsStart) {
             return 0;
         }
-        text = NumericCharacter(value);
+        character = NumericCharacter(value);
         return (i < n && html[i] == u';' ? i + 1 : i) - at;
     }
     const qsizetype nameStart = i;
@@ -85,13 +88,23 @@ qsizetype ReadReference(QStringView html, qsizetype at, QString& text) {
         name != u"nbsp") {
         return 0;
     }
-    text = QString::fromUcs4(&code, 1);
+    character = code;
     return (terminated ? i + 1 : i) - at;
+}
+
+// Appends a character of any plane.
+void AppendCharacter(QString& out, char32_t character) {
+    if (QChar::requiresSurrogates(character)) {
+        out += QChar(QChar::highSurrogate(character));
+        out += QChar(QChar::lowSurrogate(character));
+    } else {
+        out += QChar(char16_t(character));
+    }
 }
 
 enum class EBlock { None, Line, Paragraph };
 
-EBlock BlockOf(const QString& name) {
+EBlock BlockOf(QStringView name) {
     // Lengths are taken once, not at every tag.
     static const QStringView paragraphs[] = {
         u"p",  u"h1", u"h2", u"h3",  u"h4",         u"h5", u"h6",      u"table",
@@ -171,10 +184,12 @@ QString DecodeHtmlEntities(QStringView text) {
     QString out;
     out.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
-        QString decoded;
+        char32_t decoded = 0;
         const qsizetype length = text[i] == u'&' ? ReadReference(text, i, decoded) : 0;
         if (length > 0) {
-            out += decoded;
+            if (decoded != 0) {
+                AppendCharacter(out, decoded);
+            }
             i += length - 1;
         } else {
             out += text[i];
@@ -249,11 +264,14 @@ QString CHtmlToText::Convert(QStringView html) {
                 continue;
             }
         } else if (c == u'&') {
-            QString decoded;
+            char32_t decoded = 0;
             const qsizetype length = ReadReference(html, i, decoded);
             if (length > 0) {
-                for (const QChar d : decoded) {
-                    Text(d);
+                if (QChar::requiresSurrogates(decoded)) {
+                    Text(QChar(QChar::highSurrogate(decoded)));
+                    Text(QChar(QChar::lowSurrogate(decoded)));
+                } else if (decoded != 0) {
+                    Text(QChar(char16_t(decoded)));
                 }
                 i += length;
                 continue;
@@ -298,7 +316,18 @@ qsizetype CHtmlToText::Tag(QStringView html, qsizetype at) {
     while (i < n && IsNameChar(html[i])) {
         ++i;
     }
-    const QString name = html.mid(nameStart, i - nameStart).toString().toLower();
+    // The name in lower case, without a copy on the heap; a name longer than every tag that
+    // means something is no tag of interest.
+    char16_t lower[16];
+    const qsizetype nameLength = i - nameStart;
+    if (nameLength <= qsizetype(std::size(lower))) {
+        for (qsizetype k = 0; k < nameLength; ++k) {
+            const char16_t u = html[nameStart + k].unicode();
+            lower[k] = u >= u'A' && u <= u'Z' ? char16_t(u + (u'a' - u'A')) : u;
+        }
+    }
+    const QStringView name =
+        nameLength <= qsizetype(std::size(lower)) ? QStringView(lower, nameLength) : QStringView();
     const qsizetype attributesStart = i;
     QChar quote;
     for (; i < n; ++i) {
@@ -318,7 +347,7 @@ qsizetype CHtmlToText::Tag(QStringView html, qsizetype at) {
     if (!closing &&
         (name == u"script" || name == u"style" || name == u"head" || name == u"template")) {
         qsizetype close = end;
-        const QString closeTag = QStringLiteral("</") + name;
+        const QString closeTag = QStringLiteral("</") + name.toString();
         for (;;) {
             close = html.indexOf(closeTag, close, Qt::CaseInsensitive);
             if (close < 0) {
@@ -337,7 +366,7 @@ qsizetype CHtmlToText::Tag(QStringView html, qsizetype at) {
     return end - at;
 }
 
-void CHtmlToText::OnTag(const QString& name, bool closing, QStringView attributes) {
+void CHtmlToText::OnTag(QStringView name, bool closing, QStringView attributes) {
     if (name == u"br") {
         if (!m_out.isEmpty()) {
             m_breaks = qMin(m_breaks + 1, 2);

@@ -22,7 +22,7 @@ private:
     void Break(int lines);
     qsizetype Tag(QStringView html, qsizetype at);
     qsizetype Entity(QStringView html, qsizetype at);
-    void OnTag(const QString& name, bool closing, QStringView attributes);
+    void OnTag(QStringView name, bool closing, QStringView attributes);
     void AddImage(QString address);
 
     QString m_out;

@@ -32,7 +32,14 @@ bool CRecordMapper::Set(qbex_str& field, const QString& text) {
 }
 
 QString CRecordMapper::PastLogText(const std::vector<CGeoLog>& logs) {
+    // The text is put together in one piece of memory: the escapes of type and date may add a
+    // little, the rest is at most as long as the logs' texts and separators.
+    qsizetype size = 0;
+    for (const CGeoLog& log : logs) {
+        size += log.type.size() + log.finder.size() + log.date.size() + log.text.size() + 4;
+    }
     QString text;
+    text.reserve(size + size / 16);
     for (const CGeoLog& log : logs) {
         if (!text.isEmpty()) {
             text += kEntry;
@@ -43,7 +50,7 @@ QString CRecordMapper::PastLogText(const std::vector<CGeoLog>& logs) {
         text += kEntry;
         text += HtmlEscape(Piece(IsoDateOf(log.date)));
         text += kEntry;
-        text += Rot13(Piece(log.text));
+        AppendRot13(text, Piece(log.text));
     }
     return text;
 }

@@ -1,7 +1,5 @@
 #include "GeoText.h"
 
-#include <QRegularExpression>
-
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -9,23 +7,30 @@
 namespace qbgeo {
 
 QString Rot13(const QString& text) {
-    QString out = text;
+    QString out;
+    AppendRot13(out, text);
+    return out;
+}
+
+void AppendRot13(QString& out, QStringView text) {
+    const qsizetype start = out.size();
+    out.resize(start + text.size());
+    QChar* o = out.data() + start;
     bool bracketed = false;
-    for (QChar& ch : out) {
+    for (const QChar ch : text) {
         const char16_t c = ch.unicode();
+        char16_t r = c;
         if (bracketed) {
-            if (c == u']') {
-                bracketed = false;
-            }
+            bracketed = c != u']';
         } else if (c == u'[') {
             bracketed = true;
         } else if (c >= u'A' && c <= u'Z') {
-            ch = QChar(char16_t(u'A' + (c - u'A' + 13) % 26));
+            r = char16_t(u'A' + (c - u'A' + 13) % 26);
         } else if (c >= u'a' && c <= u'z') {
-            ch = QChar(char16_t(u'a' + (c - u'a' + 13) % 26));
+            r = char16_t(u'a' + (c - u'a' + 13) % 26);
         }
+        *o++ = QChar(r);
     }
-    return out;
 }
 
 QString HtmlEscape(const QString& text) {
@@ -99,26 +104,25 @@ QString CleanFieldText(const QString& text) {
     while (end > begin && blank(in[end - 1])) {
         --end;
     }
-    // The size after line ends become "\r\n" and control characters are dropped.
+    // The size after line ends become "\r\n" and control characters are dropped, and whether
+    // anything changes at all (the common case: nothing does, and the text is shared).
     qsizetype size = 0;
+    bool plain = true;
     for (qsizetype i = begin; i < end; ++i) {
         const char16_t c = in[i].unicode();
         if (c >= 0x20 || c == u'\t') {
             ++size;
-        } else if (c == u'\n') {
+            continue;
+        }
+        plain = false;
+        if (c == u'\n') {
             size += (i > begin && in[i - 1] == u'\r') ? 0 : 2;
         } else if (c == u'\r') {
             size += 2;
         }
     }
-    if (size == end - begin) {
-        bool same = true;
-        for (qsizetype i = begin; i < end && same; ++i) {
-            same = in[i].unicode() >= 0x20 || in[i] == u'\t';
-        }
-        if (same) {
-            return begin == 0 && end == text.size() ? text : text.mid(begin, end - begin);
-        }
+    if (plain) {
+        return begin == 0 && end == text.size() ? text : text.mid(begin, end - begin);
     }
     QString out(size, Qt::Uninitialized);
     QChar* o = out.data();
@@ -135,9 +139,30 @@ QString CleanFieldText(const QString& text) {
 }
 
 QString IsoDateOf(const QString& text) {
-    static const QRegularExpression date(QStringLiteral("^\\s*(\\d{4}-\\d{2}-\\d{2})(?:$|[T ])"));
-    const QRegularExpressionMatch match = date.match(text);
-    return match.hasMatch() ? match.captured(1) : text.trimmed();
+    const auto blank = [](char16_t c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); };
+    const auto digits = [&text](qsizetype at, qsizetype count) {
+        for (qsizetype k = at; k < at + count; ++k) {
+            if (text[k] < u'0' || text[k] > u'9') {
+                return false;
+            }
+        }
+        return true;
+    };
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    while (i < n && blank(text[i].unicode())) {
+        ++i;
+    }
+    if (n - i >= 10 && digits(i, 4) && text[i + 4] == u'-' && digits(i + 5, 2) &&
+        text[i + 7] == u'-' && digits(i + 8, 2)) {
+        // The date ends the text (a last line end allowed) or a time or zone follows.
+        const qsizetype after = i + 10;
+        if (after == n || (after == n - 1 && text[after] == u'\n') || text[after] == u'T' ||
+            text[after] == u' ') {
+            return text.mid(i, 10);
+        }
+    }
+    return text.trimmed();
 }
 
 char16_t Windows1252Char(uint8_t byte) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 
 #include <cstdint>
 
@@ -12,6 +13,8 @@ namespace qbgeo {
 // The hint cipher of the record pages: ROT13 on A-Z and a-z, bracketed stretches ("[...]")
 // left alone; the first "]" ends a stretch. Applying it twice restores the text.
 QString Rot13(const QString& text);
+// Appends the cipher of `text` to `out`.
+void AppendRot13(QString& out, QStringView text);
 
 // "&" -> "&amp;", "<" -> "&lt;", ">" -> "&gt;", in this order.
 QString HtmlEscape(const QString& text);

@@ -26,6 +26,9 @@ const HtmlCase kCases[] = {
     {u"<div>Cache</div><div></div><div>Final</div>", u"Cache\r\nFinal"},
     {u"soft&shy;hyphen", u"softhyphen"},
     {u"<img src=\"https://x/a.jpg\">", u""},
+    {u"&#x1F600;&#128512;&#x10FFFF;", u"\U0001F600\U0001F600\U0010FFFF"},
+    {u"<DIV>a</DIV><P>b</P><SCRIPT>gone</SCRIPT>c", u"a\r\n\r\nb\r\n\r\nc"},
+    {u"<averyveryverylongname>x</averyveryverylongname><TeMpLaTe>y</template>z", u"xz"},
 };
 
 } // namespace
