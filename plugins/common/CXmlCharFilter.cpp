@@ -3,6 +3,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 enum class ERef { NotRef, Incomplete, Allowed, Forbidden };
@@ -70,54 +74,84 @@ bool Interesting(unsigned char c) {
     return kInteresting.table[c];
 }
 
+// The position of the next byte the filter has to look at, from `i` on; `size` when none. Sixteen
+// bytes at a time where the processor allows it: most of a file is plain text.
+size_t NextInteresting(const unsigned char* p, size_t i, size_t size) {
+#if defined(__SSE2__)
+    const __m128i amp = _mm_set1_epi8('&');
+    const __m128i ef = _mm_set1_epi8(char(0xEF));
+    const __m128i control = _mm_set1_epi8(0x1F);
+    const __m128i tab = _mm_set1_epi8('\t');
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i cr = _mm_set1_epi8('\r');
+    for (; i + 16 <= size; i += 16) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        // Bytes up to 0x1F, but for tab and the line ends.
+        const __m128i low = _mm_cmpeq_epi8(_mm_max_epu8(x, control), control);
+        const __m128i allowed = _mm_or_si128(
+            _mm_or_si128(_mm_cmpeq_epi8(x, tab), _mm_cmpeq_epi8(x, lf)), _mm_cmpeq_epi8(x, cr));
+        const __m128i hit =
+            _mm_or_si128(_mm_andnot_si128(allowed, low),
+                         _mm_or_si128(_mm_cmpeq_epi8(x, amp), _mm_cmpeq_epi8(x, ef)));
+        const int mask = _mm_movemask_epi8(hit);
+        if (mask != 0) {
+            return i + size_t(__builtin_ctz(unsigned(mask)));
+        }
+    }
+#endif
+    while (i < size && !Interesting(p[i])) {
+        ++i;
+    }
+    return i;
+}
+
 } // namespace
 
 size_t CXmlCharFilter::Filter(const char* in, size_t size, char* out, size_t& written, bool last) {
     const auto* p = reinterpret_cast<const unsigned char*>(in);
-    size_t i = 0;
+    // The bytes from `run` to `i` go out unchanged; they are copied in one piece when something
+    // is removed or held back, or at the end. A file without forbidden characters is one copy.
+    size_t run = 0;
     size_t o = 0;
-    while (i < size) {
-        const size_t start = i;
-        while (i < size && !Interesting(p[i])) {
-            ++i;
-        }
-        if (i > start) {
-            std::memcpy(out + o, in + start, i - start);
-            o += i - start;
-        }
+    const auto copyRun = [&](size_t end) {
+        std::memcpy(out + o, in + run, end - run);
+        o += end - run;
+    };
+    size_t i = 0;
+    for (;;) {
+        i = NextInteresting(p, i, size);
         if (i == size) {
             break;
         }
         const unsigned char c = p[i];
+        size_t drop = 0; // the length of what is removed at `i`
         if (c == '&') {
             size_t length = 0;
             const ERef ref = ClassifyReference(p + i, size - i, length);
             if (ref == ERef::Incomplete && !last) {
-                break;
+                break; // held back: handed in again with the next bytes
             }
-            if (ref == ERef::Forbidden) {
-                i += length;
-                ++m_dropped;
-                continue;
-            }
-            out[o++] = '&';
-            ++i;
+            drop = ref == ERef::Forbidden ? length : 0;
         } else if (c == 0xEF) {
             if (size - i < 3 && !last) {
                 break;
             }
-            if (size - i >= 3 && p[i + 1] == 0xBF && (p[i + 2] == 0xBE || p[i + 2] == 0xBF)) {
-                i += 3;
-                ++m_dropped;
-                continue;
-            }
-            out[o++] = char(c);
-            ++i;
+            const bool nonCharacter =
+                size - i >= 3 && p[i + 1] == 0xBF && (p[i + 2] == 0xBE || p[i + 2] == 0xBF);
+            drop = nonCharacter ? 3 : 0;
         } else {
-            ++m_dropped; // a control character
-            ++i;
+            drop = 1; // a control character
         }
+        if (drop == 0) {
+            ++i;
+            continue;
+        }
+        copyRun(i);
+        i += drop;
+        run = i;
+        ++m_dropped;
     }
+    copyRun(i);
     written = o;
     return i;
 }

@@ -49,13 +49,21 @@ std::string FilterInTwo(const std::string& input, size_t split, int& dropped) {
 } // namespace
 
 TEST(XmlCharFilter, RemovesForbiddenCharactersAtAnyBufferBoundary) {
+    // Each case also stands in plain text at every offset of the sixteen-byte steps the filter
+    // may scan in, with plain text after it.
     for (const FilterCase& c : kCases) {
-        const std::string input = c.input;
-        for (size_t split = 0; split <= input.size(); ++split) {
-            SCOPED_TRACE(testing::Message() << c.input << " split at " << split);
-            int dropped = 0;
-            EXPECT_EQ(FilterInTwo(input, split, dropped), c.expected);
-            EXPECT_EQ(dropped, c.dropped);
+        for (const size_t before : {0, 1, 7, 15, 16, 17, 31, 33}) {
+            const std::string pad(before, 'p');
+            const std::string tail(40, 'q');
+            const std::string input = pad + c.input + tail;
+            const std::string expected = pad + c.expected + tail;
+            for (size_t split = 0; split <= input.size(); ++split) {
+                SCOPED_TRACE(testing::Message()
+                             << c.input << " after " << before << " bytes, split at " << split);
+                int dropped = 0;
+                EXPECT_EQ(FilterInTwo(input, split, dropped), expected);
+                EXPECT_EQ(dropped, c.dropped);
+            }
         }
     }
 }
