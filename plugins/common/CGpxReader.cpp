@@ -68,6 +68,8 @@ bool CGpxReader::Read(QIODevice& input, const QString& fileName, const Sink& sin
 
 void CGpxReader::StartBuildThread() {
     m_parseDone = false;
+    m_parserWaiting = false;
+    m_bytesInFlight = 0;
     m_filled.clear();
     m_builder = std::thread([this] { BuildLoop(); });
 }
@@ -81,12 +83,20 @@ void CGpxReader::FinishBuildThread() {
     m_builder.join();
 }
 
+// Once stopped, the parser waits for half of the objects and half of the text budget: woken for
+// every single object, the two threads would take turns waypoint by waypoint.
+bool CGpxReader::ParserMayGo() const {
+    return m_free.size() >= kWakeCount && m_bytesInFlight <= kMaxBytesInFlight / 2;
+}
+
 CGpxReader::Raw* CGpxReader::TakeFree() {
     std::unique_lock<std::mutex> lock(m_mutex);
-    // Once none is free, the parser waits for half of them: woken for every single object, the
-    // two threads would take turns waypoint by waypoint.
-    if (m_free.empty()) {
-        m_freeCv.wait(lock, [this] { return m_free.size() >= kWakeCount; });
+    if (m_free.empty() || m_bytesInFlight > kMaxBytesInFlight) {
+        m_parserWaiting = true;
+        // The build thread now works through the queue however short it is.
+        m_filledCv.notify_one();
+        m_freeCv.wait(lock, [this] { return ParserMayGo(); });
+        m_parserWaiting = false;
     }
     Raw* raw = m_free.back();
     m_free.pop_back();
@@ -98,6 +108,7 @@ void CGpxReader::HandOver(Raw* raw) {
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_filled.push_back(raw);
+        m_bytesInFlight += raw->bytes;
         wake = m_filled.size() == kWakeCount;
     }
     // The build thread waits on an empty queue until half of the objects are filled.
@@ -111,13 +122,14 @@ void CGpxReader::BuildLoop() {
         Raw* raw = nullptr;
         {
             std::unique_lock<std::mutex> lock(m_mutex);
-            // Woken for each waypoint, the threads would take turns; an empty queue is left
-            // until half of the objects are filled (or the parser has finished). Neither side
-            // can wait for ever: with the parser waiting, every object is filled, free or being
-            // built, so half of them are filled or free.
+            // An empty queue is left until half of the objects are filled, the parser waits or
+            // has finished. Neither side waits for ever: while the parser waits, this thread
+            // empties the queue, which gives back every object and all of the text.
             if (m_filled.empty()) {
-                m_filledCv.wait(lock,
-                                [this] { return m_filled.size() >= kWakeCount || m_parseDone; });
+                m_filledCv.wait(lock, [this] {
+                    return m_filled.size() >= kWakeCount || m_parseDone ||
+                           (m_parserWaiting && !m_filled.empty());
+                });
             }
             if (m_filled.empty()) {
                 return;
@@ -129,13 +141,18 @@ void CGpxReader::BuildLoop() {
         if (!m_sinkStopped.load(std::memory_order_relaxed) && !Build(*raw)) {
             m_sinkStopped.store(true, std::memory_order_relaxed);
         }
+        const size_t bytes = raw->bytes;
+        if (bytes > kKeepBytes || raw->logs.size() > kKeepEntries ||
+            raw->bugs.size() > kKeepEntries) {
+            *raw = Raw();
+        }
         bool wake = false;
         {
             std::lock_guard<std::mutex> lock(m_mutex);
             m_free.push_back(raw);
-            wake = m_free.size() == kWakeCount;
+            m_bytesInFlight -= bytes;
+            wake = m_parserWaiting && ParserMayGo();
         }
-        // The parser waits, when none is free, until half of the objects are.
         if (wake) {
             m_freeCv.notify_one();
         }

@@ -82,6 +82,7 @@ private:
         size_t bugCount = 0;
         bool hasCache = false;
         bool hasLink = false;
+        size_t bytes = 0; // what the waypoint took of its budget
     };
 
     void OnStart(EXmlNs ns, std::string_view local, const char** attrs) override;
@@ -108,8 +109,16 @@ private:
     Raw* TakeFree();
     void HandOver(Raw* raw);
     void BuildLoop();
-    static constexpr size_t kRawObjects = 16;
+    // Enough objects that the parser goes on while the build thread waits for a processor
+    // (a few milliseconds are a few hundred waypoints), and at most this much text in them.
+    static constexpr size_t kRawObjects = 128;
     static constexpr size_t kWakeCount = kRawObjects / 2;
+    static constexpr size_t kMaxBytesInFlight = size_t(32) << 20;
+    // An object whose waypoint took more gives its memory back once built, so that the pool
+    // does not keep the size of the largest waypoints of a file.
+    static constexpr size_t kKeepBytes = size_t(256) << 10;
+    static constexpr size_t kKeepEntries = 256;
+    bool ParserMayGo() const;
 
     CXmlStream m_stream;
     const Sink* m_sink = nullptr;
@@ -124,6 +133,8 @@ private:
     std::deque<Raw*> m_filled;
     std::vector<Raw*> m_free;
     bool m_parseDone = false;
+    bool m_parserWaiting = false;
+    size_t m_bytesInFlight = 0; // of the objects filled or being built
     std::atomic<bool> m_sinkStopped{false};
     std::string* m_capture = nullptr;
     int m_captureDepth = 0;

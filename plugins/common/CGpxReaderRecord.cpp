@@ -118,6 +118,7 @@ void CGpxReader::EndWaypoint() {
         return;
     }
     if (m_threaded) {
+        m_raw->bytes = kMaxWaypointBytes - m_budget;
         HandOver(m_raw);
         m_raw = nullptr;
         if (m_sinkStopped.load(std::memory_order_relaxed)) {

@@ -261,7 +261,8 @@ TEST_P(GpxReaderBothWays, ReadsEveryFormatVariantField) {
 }
 
 TEST_P(GpxReaderBothWays, ReadsLogsAndTravelBugs) {
-    const CReadResult result = ReadGeoFile(DataPath(QStringLiteral("pocket_query.gpx")), GetParam());
+    const CReadResult result =
+        ReadGeoFile(DataPath(QStringLiteral("pocket_query.gpx")), GetParam());
     const CGeoRecord* cache = FindCode(result.records, QStringLiteral("GC1A2B3"));
     ASSERT_TRUE(cache);
     ASSERT_EQ(cache->logs.size(), 2u);
@@ -412,4 +413,48 @@ TEST_P(GpxReaderBothWays, StopsWhenTheSinkOrTheProgressSaysSo) {
         EXPECT_EQ(codes, (QStringList{QStringLiteral("W0"), QStringLiteral("W1")}));
         EXPECT_TRUE(reader.Errors().isEmpty());
     }
+}
+
+// Waypoints of several megabytes, more of them than the text the parser may have waiting for the
+// build thread, between small ones and one with many logs: each comes out whole and in order
+// (the parser waits for the build thread instead of holding more, and big objects are renewed).
+TEST_P(GpxReaderBothWays, DeliversBigWaypointsWholeAndInOrder) {
+    const QByteArray big(4 << 20, 'x');
+    QByteArray gpx =
+        "<gpx version=\"1.0\" xmlns:groundspeak=\"http://www.groundspeak.com/cache/1/0/1\">";
+    for (int i = 0; i < 30; ++i) {
+        gpx += QStringLiteral("<wpt lat=\"1\" lon=\"2\"><name>W%1</name>").arg(i).toUtf8();
+        if (i % 3 == 0) {
+            gpx += "<desc>d</desc><cmt>" + big + "</cmt>";
+        }
+        if (i == 10) {
+            gpx += "<groundspeak:cache><groundspeak:logs>";
+            for (int k = 0; k < 1000; ++k) {
+                gpx += "<groundspeak:log><groundspeak:type>Found it</groundspeak:type>"
+                       "<groundspeak:text>t</groundspeak:text></groundspeak:log>";
+            }
+            gpx += "</groundspeak:logs></groundspeak:cache>";
+        }
+        gpx += "</wpt>";
+    }
+    gpx += "</gpx>";
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("big.gpx"));
+    WriteBytes(path, gpx);
+
+    CGeoFileReader reader;
+    reader.SetBuildThread(GetParam());
+    int index = 0;
+    const bool ok = reader.Read(
+        path,
+        [&](CGeoRecord& record) {
+            EXPECT_EQ(record.code, QStringLiteral("W%1").arg(index));
+            EXPECT_EQ(record.description.size(), index % 3 == 0 ? big.size() : 0) << index;
+            EXPECT_EQ(record.logs.size(), index == 10 ? 1000U : 0U) << index;
+            ++index;
+            return true;
+        },
+        [](quint64, quint64) { return true; });
+    EXPECT_TRUE(ok) << reader.Errors().join(u'\n').toStdString();
+    EXPECT_EQ(index, 30);
 }
