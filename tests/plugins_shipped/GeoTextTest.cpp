@@ -11,6 +11,14 @@ struct TextCase {
     const char16_t* out;
 };
 
+template <size_t N, typename Function>
+void ExpectEach(const TextCase (&cases)[N], Function function) {
+    for (const TextCase& c : cases) {
+        SCOPED_TRACE(QString::fromUtf16(c.in).toStdString());
+        EXPECT_EQ(function(QString::fromUtf16(c.in)), QString::fromUtf16(c.out));
+    }
+}
+
 } // namespace
 
 TEST(GeoText, CleanFieldTextKeepsLinesAndDropsControls) {
@@ -26,10 +34,7 @@ TEST(GeoText, CleanFieldTextKeepsLinesAndDropsControls) {
         {u"\u0001", u""},
         {u"", u""},
     };
-    for (const TextCase& c : cases) {
-        SCOPED_TRACE(QString::fromUtf16(c.in).toStdString());
-        EXPECT_EQ(CleanFieldText(QString::fromUtf16(c.in)), QString::fromUtf16(c.out));
-    }
+    ExpectEach(cases, CleanFieldText);
 }
 
 TEST(GeoText, IsoDateOfTakesTheDateAtTheStart) {
@@ -47,10 +52,7 @@ TEST(GeoText, IsoDateOfTakesTheDateAtTheStart) {
         {u"05/01/2024", u"05/01/2024"},
         {u"", u""},
     };
-    for (const TextCase& c : cases) {
-        SCOPED_TRACE(QString::fromUtf16(c.in).toStdString());
-        EXPECT_EQ(IsoDateOf(QString::fromUtf16(c.in)), QString::fromUtf16(c.out));
-    }
+    ExpectEach(cases, IsoDateOf);
 }
 
 TEST(GeoText, Rot13LeavesBracketsAndRestoresItself) {

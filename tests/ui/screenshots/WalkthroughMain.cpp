@@ -5,6 +5,7 @@
 // picture after each step; it ends with 1 when a step did not reach the state it pictures.
 
 #include "CWalkthrough.h"
+#include "OffscreenWarnings.h"
 
 #include "ui/framework/ApplicationSetup.h"
 #include "ui/framework/CQtUserInterface.h"
@@ -16,20 +17,6 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
-
-namespace {
-
-QtMessageHandler g_defaultHandler = nullptr;
-
-// The offscreen platform warns about every window feature it lacks ("This plugin does not
-// support raise()").
-void QuietHandler(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    if (type == QtWarningMsg && message.startsWith(QLatin1String("This plugin does not support")))
-        return;
-    g_defaultHandler(type, context, message);
-}
-
-} // namespace
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -57,7 +44,7 @@ int main(int argc, char** argv) {
     }
     // Qt's own file dialog, which the walk-through answers; a desktop's would open outside.
     QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
-    g_defaultHandler = qInstallMessageHandler(QuietHandler);
+    QuietenOffscreenWarnings();
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quarrybook"));
