@@ -15,7 +15,7 @@ using namespace qbgeo;
 namespace {
 
 QString Text(const std::string& utf8) {
-    return CleanFieldTextUtf8(utf8);
+    return CleanFieldText(QString::fromUtf8(utf8.data(), qsizetype(utf8.size())));
 }
 
 // `value` is `word` in any letter case, blanks around it allowed.

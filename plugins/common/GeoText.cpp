@@ -3,7 +3,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
-#include <string>
 
 namespace qbgeo {
 
@@ -137,66 +136,6 @@ QString CleanFieldText(const QString& text) {
         }
     }
     return out;
-}
-
-QString CleanFieldTextUtf8(std::string_view utf8) {
-    const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
-    size_t begin = 0;
-    size_t end = utf8.size();
-    // Bytes up to the blank are ASCII blanks or control characters, never part of a longer
-    // character: trimmed here as CleanFieldText trims them.
-    while (begin < end && p[begin] <= 0x20) {
-        ++begin;
-    }
-    while (end > begin && p[end - 1] <= 0x20) {
-        --end;
-    }
-    const auto fallback = [utf8] {
-        return CleanFieldText(QString::fromUtf8(utf8.data(), qsizetype(utf8.size())));
-    };
-    // Line ends become "\r\n" on the bytes. A control character to drop could sit inside a
-    // broken sequence, where dropping it first would change how the rest reads: those texts go
-    // the long way.
-    size_t grows = 0;
-    for (size_t i = begin; i < end; ++i) {
-        const unsigned char c = p[i];
-        if (c >= 0x20 || c == '\t') {
-            continue;
-        }
-        if (c == '\n') {
-            grows += i > begin && p[i - 1] == '\r' ? 0 : 1;
-        } else if (c == '\r') {
-            grows += i + 1 < end && p[i + 1] == '\n' ? 0 : 1;
-        } else {
-            return fallback();
-        }
-    }
-    QString text;
-    // Without growth every line end is "\r\n" already.
-    if (grows == 0) {
-        text = QString::fromUtf8(utf8.data() + begin, qsizetype(end - begin));
-    } else {
-        thread_local std::string lines;
-        lines.clear();
-        lines.reserve(end - begin + grows);
-        for (size_t i = begin; i < end; ++i) {
-            const char c = char(p[i]);
-            if (c == '\r' || c == '\n') {
-                lines += "\r\n";
-                if (c == '\r' && i + 1 < end && p[i + 1] == '\n') {
-                    ++i;
-                }
-            } else {
-                lines += c;
-            }
-        }
-        text = QString::fromUtf8(lines.data(), qsizetype(lines.size()));
-    }
-    // Blanks beyond ASCII at either end (a hard blank, an ideographic space) are trimmed too.
-    if (!text.isEmpty() && (text.front().isSpace() || text.back().isSpace())) {
-        return fallback();
-    }
-    return text;
 }
 
 QString IsoDateOf(const QString& text) {

@@ -4,7 +4,6 @@
 #include <QStringView>
 
 #include <cstdint>
-#include <string_view>
 
 // The plug-ins' own text helpers, apart from the program's helpers of the same names.
 namespace qbgeo {
@@ -29,9 +28,6 @@ QString NormalizeLineEnds(const QString& text);
 // Text for a record field: line ends as "\r\n", the entry separators U+0001 and U+0002 and other
 // control characters except tab removed, leading and trailing blanks and line ends removed.
 QString CleanFieldText(const QString& text);
-// CleanFieldText of UTF-8 text (as QString::fromUtf8 reads it, invalid sequences included),
-// worked on the bytes where that gives the same text: one pass instead of two.
-QString CleanFieldTextUtf8(std::string_view utf8);
 
 // "2024-05-01" when `text` starts with an ISO date (whatever time, fraction or zone follows),
 // otherwise `text` with surrounding blanks removed.

@@ -2,10 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <iterator>
-#include <random>
-#include <string>
-
 using namespace qbgeo;
 
 namespace {
@@ -66,39 +62,4 @@ TEST(GeoText, Rot13LeavesBracketsAndRestoresItself) {
     QString out = QStringLiteral("kept|");
     AppendRot13(out, u"abc[xyz]");
     EXPECT_EQ(out, QStringLiteral("kept|nop[xyz]"));
-}
-
-// The byte-wise cleaning gives what converting first and cleaning then gives, for texts made of
-// the pieces where the two could part: blanks and line ends of both kinds, control characters,
-// blanks beyond ASCII, broken and whole multi-byte sequences.
-TEST(GeoText, CleanFieldTextUtf8EqualsCleaningTheConvertedText) {
-    const char* const pieces[] = {"a",
-                                  " ",
-                                  "\t",
-                                  "\n",
-                                  "\r",
-                                  "\x01",
-                                  "\x1F",
-                                  "\x7F",
-                                  "\xC2\xA0",
-                                  "\xE3\x80\x80",
-                                  "\xC3\xA4",
-                                  "\xC3",
-                                  "\xA4",
-                                  "\xC2\x85",
-                                  "\xE2\x80\xA8",
-                                  "\xF0\x9F\x98\x80",
-                                  "\xF0\x9F",
-                                  "\xEF\xBF\xBD"};
-    std::mt19937 random(7);
-    for (int round = 0; round < 20000; ++round) {
-        std::string text;
-        const int count = int(random() % 9);
-        for (int k = 0; k < count; ++k) {
-            text += pieces[random() % std::size(pieces)];
-        }
-        const QString expected =
-            CleanFieldText(QString::fromUtf8(text.data(), qsizetype(text.size())));
-        ASSERT_EQ(CleanFieldTextUtf8(text), expected) << testing::PrintToString(text);
-    }
 }
