@@ -85,16 +85,19 @@ figures() {
         END { printf "%.2f %.2f %.1f\n", wall, cpu, rss }' "$1"
 }
 
-declare -a imp_wall imp_cpu imp_rss re_wall re_cpu re_rss gb_wall gb_cpu gb_rss
-for run in $(seq 1 "$runs"); do
-    home=$work/home$run
-    mkdir -p "$home"
-    export QUARRYBOOK_HOME=$home XDG_CACHE_HOME=$home/cache
+# A fresh home folder $1 with an empty database "Bench". The program's first start in a home
+# fills the plug-in discovery cache; the imports are measured as every later start runs them.
+prepare_home() {
+    mkdir -p "$1"
+    export QUARRYBOOK_HOME=$1 XDG_CACHE_HOME=$1/cache
     "$cli" create --db Bench >/dev/null
-    # The program's first start in a home fills the plug-in discovery cache; the imports are
-    # measured as every later start runs them.
     "$cli" create --db Warm >/dev/null
     "$cli" import --db Warm --plugin "GPX Import" "$small" >/dev/null 2>&1
+}
+
+declare -a imp_wall imp_cpu imp_rss re_wall re_cpu re_rss gb_wall gb_cpu gb_rss
+for run in $(seq 1 "$runs"); do
+    prepare_home "$work/home$run"
     measure "$work/import$run" "$cli" import --db Bench --plugin "GPX Import" "$pq"
     count=$("$cli" count --db Bench)
     [ "$count" = "$caches" ] || { echo "the import stored $count records, not $caches" >&2; exit 1; }
@@ -144,12 +147,7 @@ if [ "$scale" -gt 0 ]; then
             --first $((k * caches)) "$work/pq$k/pocket_query.gpx"
         files+=("$work/pq$k/pocket_query.gpx")
     done
-    home=$work/home-scale
-    mkdir -p "$home"
-    export QUARRYBOOK_HOME=$home XDG_CACHE_HOME=$home/cache
-    "$cli" create --db Bench >/dev/null
-    "$cli" create --db Warm >/dev/null
-    "$cli" import --db Warm --plugin "GPX Import" "$small" >/dev/null 2>&1
+    prepare_home "$work/home-scale"
     measure "$work/scale" "$cli" import --db Bench --plugin "GPX Import" "${files[@]}"
     count=$("$cli" count --db Bench)
     [ "$count" = $((scale * caches)) ] || { echo "the import stored $count records, not $((scale * caches))" >&2; exit 1; }
